@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/world.h"
+
+constexpr std::uint32_t kLabelColour = 0xFF88FF88;
+constexpr std::uint32_t kBlockColour = 0xFF8888FF;
+constexpr std::uint32_t kPlayerColour = 0xFFFFFF9B;
+constexpr int kPlayerRadius = 4;
+
+// The label marks the block whose cell starts at world (0, 0).
+constexpr std::int32_t kLabelX = 28;
+constexpr std::int32_t kLabelY = 32;
+constexpr const char* kLabelText = "VAD";
+
+// Draws one whole frame as the camera sees it, inside one display lock:
+// the label, the block outlines, every car and the player over a cleared screen.
+void draw_frame(const WorldState& world);

@@ -1,0 +1,37 @@
+#include "game/player.h"
+
+#include "platform/display.h"
+
+constexpr int kSubSteps = 2;
+
+// The player's screen position stays within this dead zone; beyond it the
+// camera follows one pixel per sub-step.
+constexpr std::int32_t kDeadZoneLeft = 160;
+constexpr std::int32_t kDeadZoneRight = 560;
+constexpr std::int32_t kDeadZoneTop = 120;
+constexpr std::int32_t kDeadZoneBottom = 420;
+
+// The offsets are taken once before the four key tests, so two keys held
+// together can step off the corner pixels of an intersection into a block.
+static void step_player(WorldState& world) {
+    const std::int32_t ox = grid_offset(world.player_x);
+    const std::int32_t oy = grid_offset(world.player_y);
+    if (display_key_down(kScanUp) && (oy > kBlockSize || ox >= kBlockSize)) --world.player_y;
+    if (display_key_down(kScanDown) && (oy < kCellSize - 2 || ox >= kBlockSize)) ++world.player_y;
+    if (display_key_down(kScanLeft) && (ox > kBlockSize || oy >= kBlockSize)) --world.player_x;
+    if (display_key_down(kScanRight) && (ox < kCellSize - 2 || oy >= kBlockSize)) ++world.player_x;
+}
+
+static void camera_follow(WorldState& world) {
+    if (world.player_x - world.camera_x > kDeadZoneRight) ++world.camera_x;
+    if (world.player_x - world.camera_x < kDeadZoneLeft) --world.camera_x;
+    if (world.player_y - world.camera_y > kDeadZoneBottom) ++world.camera_y;
+    if (world.player_y - world.camera_y < kDeadZoneTop) --world.camera_y;
+}
+
+void move_player(WorldState& world) {
+    for (int sub_step = 0; sub_step < kSubSteps; ++sub_step) {
+        step_player(world);
+        camera_follow(world);
+    }
+}

@@ -1,0 +1,99 @@
+#include "game/traffic.h"
+
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+constexpr std::int64_t kLeashAcross = 800;
+constexpr std::int64_t kLeashDown = 600;
+constexpr double kTurnChance = 0.2;
+constexpr double kReverseChance = 0.2;
+
+static std::int32_t sign(std::int64_t v) { return (v > 0) - (v < 0); }
+
+// A colour component: draw x 256 rounded to nearest, ties to even, and kept
+// within its byte (a draw of 0.998046875 or more would round to 256).
+static std::int32_t colour_component(double draw) {
+    const double scaled = draw * 256.0;
+    double rounded = std::floor(scaled);
+    const double fraction = scaled - rounded;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
+    return rounded > 255.0 ? 255 : static_cast<std::int32_t>(rounded);
+}
+
+void spawn_car(WorldState& world) {
+    Car& car = world.cars[world.car_count - 1];
+    car.x = kStartX;
+    car.y = kStartY;
+    car.dx = 0;
+    const double a = random_draw(world.random);
+    const double b = random_draw(world.random);
+    car.dy = a > b ? 1 : (a < b ? -1 : 0);
+    if (random_draw(world.random) < 0.5) std::swap(car.dx, car.dy);
+    const std::int32_t red = colour_component(random_draw(world.random));
+    const std::int32_t green = colour_component(random_draw(world.random));
+    const std::int32_t blue = colour_component(random_draw(world.random));
+    car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
+    car.speed = static_cast<std::int32_t>(std::floor(random_draw(world.random) * 3.0)) + 1;
+}
+
+// What happens on an intersection: a turn or a reversal at random, then the
+// leash turns back a component that points away from a far-off player.
+static void at_intersection(Car& car, RandomSource& random, std::int32_t player_x, std::int32_t player_y) {
+    if (random_draw(random) < kTurnChance) {
+        std::swap(car.dx, car.dy);
+    } else if (random_draw(random) < kReverseChance) {
+        car.dx = -car.dx;
+        car.dy = -car.dy;
+    }
+    const std::int64_t to_player_x = std::int64_t{player_x} - car.x;
+    const std::int64_t to_player_y = std::int64_t{player_y} - car.y;
+    if (std::abs(to_player_x) > kLeashAcross && sign(car.dx) != sign(to_player_x)) car.dx = -car.dx;
+    if (std::abs(to_player_y) > kLeashDown && sign(car.dy) != sign(to_player_y)) car.dy = -car.dy;
+}
+
+// Unit moves until the car next stands on an intersection, counting the one
+// that gets there; kNever when its path along the lane never reaches one.
+constexpr std::int32_t kNever = INT32_MAX;
+
+static std::int32_t moves_to_intersection(const Car& car) {
+    if (car.dx != 0 && car.dy != 0) return 1;  // off the lanes: no shortcut, test every move
+    if (car.dx == 0 && car.dy == 0)
+        return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset ? 1 : kNever;
+    const bool along_x = car.dx != 0;
+    const std::int32_t across = grid_offset(along_x ? car.y : car.x);
+    if (across != kLaneOffset) return kNever;
+    const std::int32_t along = grid_offset(along_x ? car.x : car.y);
+    const std::int32_t direction = along_x ? car.dx : car.dy;
+    const std::int32_t ahead = direction > 0 ? kLaneOffset - along : along - kLaneOffset;
+    const std::int32_t moves = (ahead + kCellSize) % kCellSize;
+    return moves == 0 ? kCellSize : moves;
+}
+
+static bool on_intersection(const Car& car) {
+    return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset;
+}
+
+void advance_traffic(WorldState& world) {
+    const std::int32_t count = world.car_count;
+    const std::int32_t player_x = world.player_x;
+    const std::int32_t player_y = world.player_y;
+    for (std::int32_t slot = 1; slot <= count; ++slot) {
+        Car& car = world.cars[slot - 1];
+        // A car meets an intersection exactly every 98 unit moves along its
+        // lane, so the moves between two are taken in one step.
+        std::int32_t left = car.speed;
+        while (left > 0) {
+            const std::int32_t moves = moves_to_intersection(car);
+            if (moves > left) {
+                car.x += car.dx * left;
+                car.y += car.dy * left;
+                break;
+            }
+            car.x += car.dx * moves;
+            car.y += car.dy * moves;
+            left -= moves;
+            if (on_intersection(car)) at_intersection(car, world.random, player_x, player_y);
+        }
+    }
+}

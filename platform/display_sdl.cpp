@@ -1,0 +1,334 @@
+#include "platform/display_sdl.h"
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "platform/display.h"
+#include "platform/display_frame.h"
+#include "platform/sdl_keymap.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kRefreshInterval = std::chrono::milliseconds(10);
+constexpr int kPcScanCodes = 128;
+constexpr int kTitleCapacity = 127;
+
+// What the game thread asks of the main thread; it waits until it is done.
+enum class Request { none, open, set_title, close };
+
+struct Shared {
+    // Held by the game from the outermost Lock to its Unlock, and by the
+    // refresh while it copies the frame, so only whole frames are shown.
+    std::mutex frame_mutex;
+    Frame frame;
+    bool frame_changed;  // under frame_mutex
+    int lock_depth;      // the game thread's alone
+
+    // Requests, the key queue and the game's end.
+    std::mutex mutex;
+    std::condition_variable signal;
+    Request request;
+    bool request_result;
+    char title[kTitleCapacity + 1];
+    bool game_finished;
+    KeyQueue queue;
+
+    std::atomic<bool> keys_down[kPcScanCodes];
+};
+
+Shared shared;
+
+// The main thread's own: SDL's objects and the keys SDL reports held.
+struct Window {
+    SDL_Window* window;
+    bool sdl_started;
+    bool held[SDL_NUM_SCANCODES];
+    bool expose_pending;
+};
+
+Window main_thread;
+
+// Drivers that make a window nobody can see.
+bool is_invisible_driver(const char* driver) {
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+void close_window() {
+    if (main_thread.window != nullptr) SDL_DestroyWindow(main_thread.window);
+    main_thread.window = nullptr;
+    if (main_thread.sdl_started) SDL_Quit();
+    main_thread.sdl_started = false;
+}
+
+// Without a display, probing the video drivers can make a system library print
+// to the standard error stream, where the game's error report must stand
+// alone; the game thread is waiting meanwhile, so nothing else is written.
+bool init_video_quietly() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (saved >= 0 && null >= 0) dup2(saved, STDERR_FILENO);
+    if (null >= 0) close(null);
+    if (saved >= 0) close(saved);
+    return started;
+}
+
+bool open_window() {
+    if (main_thread.sdl_started) return false;
+    // Signals keep their usual meaning: Ctrl+C in a terminal and a shutdown end the game.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A close request is a key for the game, not the end of the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (!init_video_quietly()) return false;
+    main_thread.sdl_started = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (is_invisible_driver(driver)) {
+        close_window();
+        return false;
+    }
+    // On X11 the window's own surface is shown by a plain image copy, far
+    // cheaper than going through a texture.
+    if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    main_thread.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight,
+                                          SDL_WINDOW_SHOWN);
+    if (main_thread.window == nullptr || SDL_GetWindowSurface(main_thread.window) == nullptr) {
+        close_window();
+        return false;
+    }
+    std::memset(main_thread.held, 0, sizeof main_thread.held);
+    {
+        std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
+        frame_clear(shared.frame);
+        shared.frame_changed = true;
+    }
+    return true;
+}
+
+void release_all_keys() {
+    std::memset(main_thread.held, 0, sizeof main_thread.held);
+    for (std::atomic<bool>& down : shared.keys_down) down.store(false, std::memory_order_relaxed);
+}
+
+// A PC scan code reads as held while any key that has it is held.
+void publish_key_states() {
+    bool down[kPcScanCodes] = {};
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (!main_thread.held[scancode]) continue;
+        const int pc = pc_scan_code(static_cast<SDL_Scancode>(scancode));
+        if (pc > 0 && pc < kPcScanCodes) down[pc] = true;
+    }
+    for (int pc = 0; pc < kPcScanCodes; ++pc) shared.keys_down[pc].store(down[pc], std::memory_order_relaxed);
+}
+
+void queue_key(KeyText key) {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    key_queue_push(shared.queue, key);
+}
+
+// Printable characters arrive as text; one byte each, and only those of the
+// 7-bit set, which code page 437 shares.
+void queue_text(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 32 && byte < 127) queue_key(key_character(byte));
+    }
+}
+
+void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Scancode scancode = event.key.keysym.scancode;
+            if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) main_thread.held[scancode] = true;
+            const KeyText key = pc_key_press(scancode, static_cast<SDL_Keymod>(event.key.keysym.mod));
+            if (key.length > 0) queue_key(key);
+            break;
+        }
+        case SDL_KEYUP: {
+            const SDL_Scancode scancode = event.key.keysym.scancode;
+            if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) main_thread.held[scancode] = false;
+            break;
+        }
+        case SDL_TEXTINPUT: queue_text(event.text.text); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: queue_key(key_extended(kKeyCloseRequest)); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST: release_all_keys(); break;
+                case SDL_WINDOWEVENT_EXPOSED: main_thread.expose_pending = true; break;
+                default: break;
+            }
+            break;
+        default: break;  // SDL_QUIT among them: only Escape ends the game
+    }
+}
+
+// Copies the frame into the window's surface, exactly as the game wrote it.
+void copy_frame(SDL_Surface* surface) {
+    const auto* source = &shared.frame.pixels[0][0];
+    const int pitch = kFrameWidth * static_cast<int>(sizeof(std::uint32_t));
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        auto* target = static_cast<unsigned char*>(surface->pixels);
+        for (int row = 0; row < kFrameHeight; ++row) {
+            std::memcpy(target + row * surface->pitch, source + row * kFrameWidth, pitch);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        SDL_ConvertPixels(kFrameWidth, kFrameHeight, SDL_PIXELFORMAT_ARGB8888, source, pitch, format, surface->pixels,
+                          surface->pitch);
+    }
+}
+
+void refresh() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(event);
+    publish_key_states();
+
+    SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
+    if (surface == nullptr) return;
+    bool show = main_thread.expose_pending;
+    {
+        std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
+        if (shared.frame_changed) {
+            copy_frame(surface);
+            shared.frame_changed = false;
+            show = true;
+        }
+    }
+    if (show) SDL_UpdateWindowSurface(main_thread.window);
+    main_thread.expose_pending = false;
+}
+
+bool serve_request(Request request) {
+    switch (request) {
+        case Request::open: return open_window();
+        case Request::set_title: {
+            char title[kTitleCapacity + 1];
+            {
+                std::lock_guard<std::mutex> lock(shared.mutex);
+                std::memcpy(title, shared.title, sizeof title);
+            }
+            if (main_thread.window != nullptr) SDL_SetWindowTitle(main_thread.window, title);
+            return true;
+        }
+        case Request::close: close_window(); return true;
+        case Request::none: break;
+    }
+    return false;
+}
+
+// Called on the game thread: hands the request to the main thread and waits.
+bool ask_main_thread(Request request) {
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.signal.wait(lock, [] { return shared.request == Request::none; });
+    shared.request = request;
+    shared.signal.notify_all();
+    shared.signal.wait(lock, [request] { return shared.request != request; });
+    return shared.request_result;
+}
+
+}  // namespace
+
+Frame& display_frame() { return shared.frame; }
+
+bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
+    if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
+    return ask_main_thread(Request::open);
+}
+
+void display_set_title(const char* text) {
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        std::strncpy(shared.title, text, kTitleCapacity);
+        shared.title[kTitleCapacity] = '\0';
+    }
+    ask_main_thread(Request::set_title);
+}
+
+void display_lock() {
+    if (shared.lock_depth++ == 0) shared.frame_mutex.lock();
+}
+
+void display_unlock_all_lines() {
+    if (shared.lock_depth == 0) return;
+    if (--shared.lock_depth == 0) {
+        shared.frame_changed = true;
+        shared.frame_mutex.unlock();
+    }
+}
+
+bool display_key_down(int scan_code) {
+    return scan_code >= 0 && scan_code < kPcScanCodes && shared.keys_down[scan_code].load(std::memory_order_relaxed);
+}
+
+KeyText display_next_key() {
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    return key_queue_pop(shared.queue);
+}
+
+void display_pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void display_close() { ask_main_thread(Request::close); }
+
+int display_run(int (*game)()) {
+    key_queue_clear(shared.queue);
+    int status = 0;
+    std::thread game_thread([game, &status] {
+        status = game();
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.game_finished = true;
+        shared.signal.notify_all();
+    });
+
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    Clock::time_point next_refresh = Clock::now();
+    for (;;) {
+        if (shared.request != Request::none) {
+            const Request request = shared.request;
+            lock.unlock();
+            const bool result = serve_request(request);
+            if (request == Request::open && result) next_refresh = Clock::now();
+            lock.lock();
+            shared.request_result = result;
+            shared.request = Request::none;
+            shared.signal.notify_all();
+            continue;
+        }
+        if (shared.game_finished) break;
+        if (main_thread.window == nullptr) {
+            shared.signal.wait(lock, [] { return shared.request != Request::none || shared.game_finished; });
+            continue;
+        }
+        if (Clock::now() >= next_refresh) {
+            lock.unlock();
+            refresh();
+            lock.lock();
+            // Absolute deadlines keep the rhythm; after a stall, start afresh.
+            next_refresh += kRefreshInterval;
+            const Clock::time_point now = Clock::now();
+            if (next_refresh < now) next_refresh = now + kRefreshInterval;
+        }
+        shared.signal.wait_until(lock, next_refresh,
+                                 [] { return shared.request != Request::none || shared.game_finished; });
+    }
+    lock.unlock();
+    game_thread.join();
+    close_window();
+    return status;
+}

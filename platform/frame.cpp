@@ -1,0 +1,140 @@
+#include "platform/frame.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/font8x8.h"
+
+// Coordinates are widened to 64 bits inside, so that no sum or difference of
+// two 32-bit coordinates can overflow, however far off the screen they lie.
+using Coord = std::int64_t;
+
+static void plot(Frame& frame, Coord x, Coord y, std::uint32_t colour) {
+    if (x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight) frame.pixels[y][x] = colour;
+}
+
+static void horizontal_span(Frame& frame, Coord y, Coord x1, Coord x2, std::uint32_t colour) {
+    if (y < 0 || y >= kFrameHeight) return;
+    x1 = std::max<Coord>(x1, 0);
+    x2 = std::min<Coord>(x2, kFrameWidth - 1);
+    if (x1 > x2) return;
+    std::fill(&frame.pixels[y][x1], &frame.pixels[y][x2] + 1, colour);
+}
+
+static void vertical_span(Frame& frame, Coord x, Coord y1, Coord y2, std::uint32_t colour) {
+    if (x < 0 || x >= kFrameWidth) return;
+    y1 = std::max<Coord>(y1, 0);
+    y2 = std::min<Coord>(y2, kFrameHeight - 1);
+    for (Coord y = y1; y <= y2; ++y) frame.pixels[y][x] = colour;
+}
+
+void frame_clear(Frame& frame) {
+    std::fill(&frame.pixels[0][0], &frame.pixels[0][0] + kFrameWidth * kFrameHeight, kFrameBlack);
+}
+
+static Coord sign(Coord v) { return (v > 0) - (v < 0); }
+
+void frame_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+    const Coord dx = Coord{x2} - x1;
+    const Coord dy = Coord{y2} - y1;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const Coord major = x_major ? std::abs(dx) : std::abs(dy);
+    const Coord minor = x_major ? std::abs(dy) : std::abs(dx);
+    if (major == 0) {
+        plot(frame, x1, y1, colour);
+        return;
+    }
+    const Coord major_step = sign(x_major ? dx : dy);
+    const Coord minor_step = sign(x_major ? dy : dx);
+    const Coord major_start = x_major ? x1 : y1;
+    const Coord minor_start = x_major ? y1 : x1;
+    const Coord major_last_pixel = (x_major ? kFrameWidth : kFrameHeight) - 1;
+
+    // Only the steps whose major coordinate is on the screen are walked, so a
+    // line reaching far off the screen costs no more than one across it.
+    Coord first = 0;
+    Coord last = major;
+    if (major_step > 0) {
+        first = std::max<Coord>(first, -major_start);
+        last = std::min<Coord>(last, major_last_pixel - major_start);
+    } else {
+        first = std::max<Coord>(first, major_start - major_last_pixel);
+        last = std::min<Coord>(last, major_start);
+    }
+    if (first > last) return;
+
+    // At step i the minor coordinate is off by floor((2 i minor + major) / (2 major)):
+    // the pixel nearest the true line. remainder carries that fraction.
+    const Coord two_major = 2 * major;
+    Coord minor_offset = 0;
+    Coord remainder = major;
+    if (first > 0) {
+        const __int128 numerator = static_cast<__int128>(2 * first) * minor + major;
+        minor_offset = static_cast<Coord>(numerator / two_major);
+        remainder = static_cast<Coord>(numerator % two_major);
+    }
+    Coord major_at = major_start + major_step * first;
+    Coord minor_at = minor_start + minor_step * minor_offset;
+    for (Coord i = first; i <= last; ++i) {
+        if (x_major) {
+            plot(frame, major_at, minor_at, colour);
+        } else {
+            plot(frame, minor_at, major_at, colour);
+        }
+        major_at += major_step;
+        remainder += 2 * minor;
+        if (remainder >= two_major) {
+            remainder -= two_major;
+            minor_at += minor_step;
+        }
+    }
+}
+
+void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+    const Coord left = std::min(x1, x2);
+    const Coord right = std::max(x1, x2);
+    const Coord top = std::min(y1, y2);
+    const Coord bottom = std::max(y1, y2);
+    horizontal_span(frame, top, left, right, colour);
+    horizontal_span(frame, bottom, left, right, colour);
+    vertical_span(frame, left, top + 1, bottom - 1, colour);
+    vertical_span(frame, right, top + 1, bottom - 1, colour);
+}
+
+void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t colour) {
+    if (radius < 0) return;
+    // Bresenham's circle: each point (dx, dy) of one octant gives the half
+    // widths of four rows; a row drawn twice gets the same span or a shorter one.
+    Coord dx = 0;
+    Coord dy = radius;
+    Coord decision = 3 - 2 * Coord{radius};
+    const Coord cx = x;
+    const Coord cy = y;
+    while (dy >= dx) {
+        horizontal_span(frame, cy + dy, cx - dx, cx + dx, colour);
+        horizontal_span(frame, cy - dy, cx - dx, cx + dx, colour);
+        horizontal_span(frame, cy + dx, cx - dy, cx + dy, colour);
+        horizontal_span(frame, cy - dx, cx - dy, cx + dy, colour);
+        ++dx;
+        if (decision > 0) {
+            --dy;
+            decision += 4 * (dx - dy) + 10;
+        } else {
+            decision += 4 * dx + 6;
+        }
+    }
+}
+
+void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour) {
+    Coord left = x;
+    for (const char* c = text; *c != '\0'; ++c, left += 8) {
+        if (left >= kFrameWidth) return;
+        if (left + 8 <= 0 || Coord{y} + 8 <= 0 || y >= kFrameHeight) continue;
+        const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(*c)];
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < 8; ++column) {
+                if (glyph[row] & (0x80 >> column)) plot(frame, left + column, Coord{y} + row, colour);
+            }
+        }
+    }
+}

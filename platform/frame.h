@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+// The display's 32-bit frame buffer and the drawing operations on it. Colours
+// are 0xAARRGGBB words stored as given, with no blending; whatever falls
+// outside the buffer is clipped without error, whatever the coordinates.
+
+constexpr int kFrameWidth = 800;
+constexpr int kFrameHeight = 600;
+constexpr std::uint32_t kFrameBlack = 0xFF000000;
+
+struct Frame {
+    std::uint32_t pixels[kFrameHeight][kFrameWidth];
+};
+
+void frame_clear(Frame& frame);
+
+// Bresenham's line, both ends included.
+void frame_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour);
+
+// The one-pixel border of the rectangle with corners (x1, y1) and (x2, y2),
+// both included, in either order; the inside is left untouched.
+void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour);
+
+// A filled circle of aspect 1, its rows the spans between the points of
+// Bresenham's circle: for radius 4 the rows 0, +-1 span -4..4, +-2 span -3..3,
+// +-3 span -2..2 and +-4 span -1..1. A negative radius draws nothing.
+void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t colour);
+
+// 8 x 8 code page 437 text: pixel (c, r) of the glyph of character i lands at
+// (x + 8i + c, y + r); only the glyph's set bits are drawn.
+void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what building rizidi needs, and with --test what its tests need too.
+# On Debian and Ubuntu it uses apt-get (through sudo when not root); elsewhere
+# it names the packages to install and stops.
+set -euo pipefail
+
+build_packages=(cmake make g++ pkg-config libsdl2-dev)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick)
+
+packages=("${build_packages[@]}")
+if [[ "${1:-}" == "--test" ]]; then packages+=("${test_packages[@]}"); fi
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "rizidi: this is not a Debian or Ubuntu system; install these (or your system's equivalents) and run again:" >&2
+    echo "  ${packages[*]}" >&2
+    command -v cmake >/dev/null 2>&1 && command -v c++ >/dev/null 2>&1 && exit 0
+    exit 1
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "rizidi: installing ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "rizidi: not root and no sudo; as root run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+#include "game/random_source.h"
+
+#include <gtest/gtest.h>
+
+TEST(RandomSource, FirstSevenDrawsFromSeedZero) {
+    RandomSource random;
+    random_reset(random, 0);
+    const double expected[] = {0.3300995409954339, 0.3290384791325778, 0.5324827746953815, 0.7599449595436454,
+                               0.6424803049303591, 0.6527107947040349, 0.29561160993762314};
+    for (double want : expected) EXPECT_DOUBLE_EQ(random_draw(random), want);
+}
