@@ -7,7 +7,7 @@
 #include "platform/display.h"
 
 // The one World state of the run, for the whole run.
-static WorldState world;
+static WorldState world_state;
 
 int game_start() {
     const bool opened = display_open(kScreenWidth, kScreenHeight, kScreenBitsPerPixel, DisplayMode::windowed);
@@ -36,10 +36,10 @@ bool run_pass(WorldState& world) {
 }
 
 int game_main() {
-    world_reset(world);
+    world_reset(world_state);
     const int error = game_start();
     if (error != 0) return error;
-    while (!run_pass(world)) {
+    while (!run_pass(world_state)) {
     }
     display_close();
     return 0;

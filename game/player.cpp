@@ -4,6 +4,11 @@
 
 constexpr int kSubSteps = 2;
 
+// Beside a block, Up and Left stop at offset 80, Down and Right at 96; offset
+// 97 is reached only by leaving an intersection while already there.
+constexpr std::int32_t kStreetFirst = kBlockSize;
+constexpr std::int32_t kStreetLastStop = kCellSize - 2;
+
 // The player's screen position stays within this dead zone; beyond it the
 // camera follows one pixel per sub-step.
 constexpr std::int32_t kDeadZoneLeft = 160;
@@ -16,10 +21,10 @@ constexpr std::int32_t kDeadZoneBottom = 420;
 static void step_player(WorldState& world) {
     const std::int32_t ox = grid_offset(world.player_x);
     const std::int32_t oy = grid_offset(world.player_y);
-    if (display_key_down(kScanUp) && (oy > kBlockSize || ox >= kBlockSize)) --world.player_y;
-    if (display_key_down(kScanDown) && (oy < kCellSize - 2 || ox >= kBlockSize)) ++world.player_y;
-    if (display_key_down(kScanLeft) && (ox > kBlockSize || oy >= kBlockSize)) --world.player_x;
-    if (display_key_down(kScanRight) && (ox < kCellSize - 2 || oy >= kBlockSize)) ++world.player_x;
+    if (display_key_down(kScanUp) && (oy > kStreetFirst || ox >= kStreetFirst)) --world.player_y;
+    if (display_key_down(kScanDown) && (oy < kStreetLastStop || ox >= kStreetFirst)) ++world.player_y;
+    if (display_key_down(kScanLeft) && (ox > kStreetFirst || oy >= kStreetFirst)) --world.player_x;
+    if (display_key_down(kScanRight) && (ox < kStreetLastStop || oy >= kStreetFirst)) ++world.player_x;
 }
 
 static void camera_follow(WorldState& world) {
