@@ -149,11 +149,12 @@ bool write_frame(const char* path, const Frame& frame, std::string& error) {
     std::fprintf(file, "P6\n%d %d\n255\n", kFrameWidth, kFrameHeight);
     unsigned char row[kFrameWidth * 3];
     for (int y = 0; y < kFrameHeight; ++y) {
+        unsigned char* out = row;
         for (int x = 0; x < kFrameWidth; ++x) {
             const std::uint32_t pixel = frame.pixels[y][x];
-            row[3 * x] = static_cast<unsigned char>(pixel >> 16);
-            row[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
-            row[3 * x + 2] = static_cast<unsigned char>(pixel);
+            *out++ = static_cast<unsigned char>(pixel >> 16);
+            *out++ = static_cast<unsigned char>(pixel >> 8);
+            *out++ = static_cast<unsigned char>(pixel);
         }
         std::fwrite(row, 1, sizeof row, file);
     }
