@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The style checks CI runs: clang-format on every C++ file of ours, clang-tidy
+# (.clang-tidy) on our sources with the release build's compile database, and
+# no SDL header outside platform/. Any finding fails the script.
+#   bash scripts/ci_checks.sh [BUILD_DIR]    (default: build, the release preset)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+failed=()
+
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort)
+if [[ ${#sources[@]} -eq 0 ]]; then
+    echo "ci_checks.sh: no C++ files found" >&2
+    exit 1
+fi
+
+echo "== clang-format: ${#sources[@]} files"
+if ! clang-format --dry-run --Werror "${sources[@]}"; then
+    echo "clang-format: the files above are not formatted; run: clang-format -i FILE" >&2
+    failed+=(clang-format)
+fi
+
+echo "== SDL headers outside platform/"
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v '^platform/'); then
+    echo "only platform/ may include SDL; the game reaches it through platform/display.h" >&2
+    failed+=(sdl-includes)
+fi
+
+echo "== clang-tidy"
+if [[ ! -f "$build_dir/compile_commands.json" ]]; then
+    echo "ci_checks.sh: no $build_dir/compile_commands.json; configure first (cmake --preset release)" >&2
+    exit 1
+fi
+mapfile -t tidy_sources < <(printf '%s\n' "${sources[@]}" | grep -E '^(game|platform|tools|bench|tests)/.*\.cpp$')
+tidy_log=$(mktemp)
+trap 'rm -f "$tidy_log"' EXIT
+# Files not in the compile database (none should be) are named by run-clang-tidy's
+# regular expression only when built, so each file of ours must be in it.
+missing=()
+for source in "${tidy_sources[@]}"; do
+    grep -q "\"file\": \"$PWD/$source\"" "$build_dir/compile_commands.json" || missing+=("$source")
+done
+if [[ ${#missing[@]} -ne 0 ]]; then
+    echo "clang-tidy: not in the build, so not checked: ${missing[*]}"
+fi
+if ! run-clang-tidy -p "$build_dir" -quiet -j "$(nproc)" "$PWD/(game|platform|tools|bench|tests)/" >"$tidy_log" 2>&1; then
+    # run-clang-tidy always colours its output and names each file it runs on.
+    sed 's/\x1b\[[0-9;]*m//g' "$tidy_log" |
+        grep -vE '^(clang-tidy(-[0-9]+)? .*-p=|[0-9]+ warnings? generated\.$|Suppressed [0-9]+ warnings|Use -header-filter)' >&2 || true
+    echo "clang-tidy: the findings above fail the check" >&2
+    failed+=(clang-tidy)
+fi
+
+if [[ ${#failed[@]} -ne 0 ]]; then
+    echo "checks failed: ${failed[*]}" >&2
+    exit 1
+fi
+echo "checks passed: clang-format, SDL headers, clang-tidy"
