@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The style checks CI runs: clang-format on every C++ file of ours, clang-tidy
-# (.clang-tidy) on our sources with the release build's compile database, and
-# no SDL header outside platform/. Any finding fails the script.
+# (.clang-tidy) on our sources with the release build's compile database, no
+# SDL header outside platform/, and game/ including nothing of the platform but
+# the display facility. Any finding fails the script.
 #   bash scripts/ci_checks.sh [BUILD_DIR]    (default: build, the release preset)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,15 @@ echo "== SDL headers outside platform/"
 if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v '^platform/'); then
     echo "only platform/ may include SDL; the game reaches it through platform/display.h" >&2
     failed+=(sdl-includes)
+fi
+
+echo "== game/ includes only game/ and the display facility"
+mapfile -t game_sources < <(printf '%s\n' "${sources[@]}" | grep '^game/' || true)
+if [[ ${#game_sources[@]} -ne 0 ]] &&
+    grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "${game_sources[@]}" |
+    grep -vE '#[[:space:]]*include[[:space:]]*"(game/[^"]*|platform/display\.h|platform/key_queue\.h)"'; then
+    echo "game/ may include game/ headers and platform/display.h (with key_queue.h) only" >&2
+    failed+=(game-includes)
 fi
 
 echo "== clang-tidy"
@@ -55,4 +65,4 @@ if [[ ${#failed[@]} -ne 0 ]]; then
     echo "checks failed: ${failed[*]}" >&2
     exit 1
 fi
-echo "checks passed: clang-format, SDL headers, clang-tidy"
+echo "checks passed: clang-format, SDL headers, game/ includes, clang-tidy"
