@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The first frame in the window is the headless frame of a run without keys:
+# the replay tool's frame after pass 4000. The cars move on every pass, so the
+# two are compared on every pixel that no car can cover (all but the lane
+# lines): the outlines, the label, the dot and the black background.
+source "$(dirname "$0")/lib.sh"
+
+"$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
+
+start_xvfb 1280x1024
+start_game
+wait_window
+wait_frame
+echo "first frame seen $((FIRST_FRAME_MS - GAME_START_MS)) ms after the start"
+((DOT_X == DOT_START_X && DOT_Y == DOT_START_Y)) || fail "the dot is at ($DOT_X, $DOT_Y), not ($DOT_START_X, $DOT_START_Y)"
+((BLOCKS_X == BLOCKS_START_X && BLOCKS_Y == BLOCKS_START_Y)) ||
+    fail "the block outlines start at ($BLOCKS_X, $BLOCKS_Y), not ($BLOCKS_START_X, $BLOCKS_START_Y)"
+"$FRAME_CHECK" same-off-lanes "$WORK/frame.ppm" "$WORK/expected.ppm" ||
+    fail "the first frame in the window is not the headless one"
+
+# Later frames of an idle run differ from it only where the cars drive.
+sleep 0.3
+capture "$WORK/later.ppm"
+"$FRAME_CHECK" same-off-lanes "$WORK/later.ppm" "$WORK/expected.ppm" ||
+    fail "a later frame of the idle run is not the headless one off the lane lines"
+! cmp -s "$WORK/frame.ppm" "$WORK/later.ppm" || fail "the cars did not move between two frames"
+
+point_at_window
+press_escape_and_expect_exit

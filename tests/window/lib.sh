@@ -1,0 +1,169 @@
+# Shared by the window tests: a private X server per test, the game started
+# on it, its window found, captured and typed into, and its end awaited.
+# Every wait polls for its condition up to a deadline.
+#
+# A test script sources this with its arguments: the paths of rizidi,
+# rizidi-replay, window_request and frame_check, then its own.
+
+set -euo pipefail
+
+if (($# < 4)); then
+    echo "usage: $0 RIZIDI RIZIDI_REPLAY WINDOW_REQUEST FRAME_CHECK [ARGS...]" >&2
+    exit 2
+fi
+GAME=$1 REPLAY=$2 WINDOW_REQUEST=$3 FRAME_CHECK=$4
+shift 4
+
+WINDOW_WIDTH=800
+WINDOW_HEIGHT=600
+DOT_START_X=391 # the player's start, (-9, -9), seen from the camera's start, (-400, -300)
+DOT_START_Y=291
+BLOCKS_START_X=8 # the outline of the block at world x 0 lies at screen x 400, 400 mod 98 = 8
+BLOCKS_START_Y=6 # and at screen y 300, 300 mod 98 = 6
+DOT_RIGHT_LIMIT=560 # the camera follows once the player is further right than this on screen
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-window.XXXXXX")
+XVFB_PID=
+GAME_PID=
+WINDOW=
+SCREEN_WIDTH=
+SCREEN_HEIGHT=
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n $GAME_PID && -s $WORK/game.err ]]; then
+        echo "the game's standard error:" >&2
+        cat -A "$WORK/game.err" >&2
+    fi
+    exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+process_alive() {
+    [[ -e /proc/$1/status ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
+cleanup() {
+    local status=$?
+    if [[ -n $GAME_PID ]] && process_alive "$GAME_PID"; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
+    if [[ -n $XVFB_PID ]] && process_alive "$XVFB_PID"; then
+        kill -TERM "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool xwininfo xprop import; do
+    command -v "$tool" >/dev/null || fail "the window tests need '$tool' (scripts/setup.sh --test installs it)"
+done
+
+# start_xvfb WIDTHxHEIGHT: a private X server on the first free display number,
+# which the server itself picks and reports once it takes connections.
+start_xvfb() {
+    local size=$1 number= deadline=$(($(now_ms) + 15000))
+    SCREEN_WIDTH=${size%x*} SCREEN_HEIGHT=${size#*x}
+    exec {display_fd}>"$WORK/display"
+    Xvfb -displayfd "$display_fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    exec {display_fd}>&-
+    while ! number=$(grep -m1 -x '[0-9][0-9]*' "$WORK/display" 2>/dev/null); do
+        process_alive "$XVFB_PID" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+        (($(now_ms) < deadline)) || fail "Xvfb reported no display number within 15 s"
+        sleep 0.02
+    done
+    export DISPLAY=:$number
+    unset WAYLAND_DISPLAY
+}
+
+# start_game [ENV ASSIGNMENTS...]: the game in the background, its output kept.
+start_game() {
+    env -u SDL_VIDEODRIVER "$@" "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    GAME_START_MS=$(now_ms)
+    WINDOW=
+}
+
+# wait_window: the game's window once it is mapped; sets WINDOW and the
+# window's screen position WINDOW_X, WINDOW_Y.
+wait_window() {
+    local deadline=$(($(now_ms) + 15000))
+    until WINDOW=$(xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1) && [[ -n $WINDOW ]]; do
+        process_alive "$GAME_PID" || fail "the game ended before its window showed"
+        (($(now_ms) < deadline)) || fail "no window of the game showed within 15 s"
+        sleep 0.02
+    done
+    WINDOW_SHOWN_MS=$(now_ms)
+    local info
+    info=$(xwininfo -id "$WINDOW")
+    WINDOW_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    WINDOW_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+}
+
+# capture FILE: the window's picture as an 8-bit binary PPM.
+capture() {
+    import -window "$WINDOW" -depth 8 "ppm:$1" 2>"$WORK/import.err" || fail "cannot capture the window: $(cat "$WORK/import.err")"
+}
+
+# locate FILE: sets DOT_X, DOT_Y ("none" when not drawn), BLOCKS_X, BLOCKS_Y.
+locate() {
+    local word
+    read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") || fail "cannot read the capture $1"
+    [[ -n ${BLOCKS_Y:-} ]] || fail "frame_check found nothing in $1"
+}
+
+# wait_frame: the first capture that shows the player's dot; sets FIRST_FRAME_MS.
+wait_frame() {
+    local deadline=$(($(now_ms) + 15000))
+    for ((;;)); do
+        capture "$WORK/frame.ppm"
+        locate "$WORK/frame.ppm"
+        [[ $DOT_X != none ]] && break
+        process_alive "$GAME_PID" || fail "the game ended before its first frame"
+        (($(now_ms) < deadline)) || fail "the window showed no frame within 15 s"
+        sleep 0.01
+    done
+    FIRST_FRAME_MS=$(now_ms)
+}
+
+# point_at_window: keyboard input goes where the pointer is while the focus
+# follows the pointer, as it does on a bare X server.
+point_at_window() {
+    local x=$((WINDOW_X + WINDOW_WIDTH / 2)) y=$((WINDOW_Y + WINDOW_HEIGHT / 2)) deadline=$(($(now_ms) + 5000))
+    xdotool mousemove "$x" "$y"
+    until [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]]; do
+        (($(now_ms) < deadline)) || fail "the pointer did not move into the window"
+        sleep 0.01
+    done
+}
+
+# wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and
+# GAME_END_MS, or fails.
+wait_game_end() {
+    local deadline=$(($(now_ms) + $1))
+    while process_alive "$GAME_PID"; do
+        (($(now_ms) < deadline)) || fail "the game was still running $1 ms later"
+        sleep 0.005
+    done
+    GAME_END_MS=$(now_ms)
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+}
+
+# press_escape_and_expect_exit: Escape ends the game with status 0 within a
+# second, with nothing on its standard streams.
+press_escape_and_expect_exit() {
+    local sent
+    xdotool key Escape
+    sent=$(now_ms)
+    wait_game_end 1000
+    ((GAME_STATUS == 0)) || fail "the game ended with status $GAME_STATUS after Escape, not 0"
+    [[ ! -s $WORK/game.err ]] || fail "the game wrote to its standard error"
+    [[ ! -s $WORK/game.out ]] || fail "the game wrote to its standard output: $(head -c 200 "$WORK/game.out")"
+    ESCAPE_TO_END_MS=$((GAME_END_MS - sent))
+    GAME_PID=
+}
+
+rss_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
