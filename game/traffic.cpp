@@ -52,26 +52,27 @@ static void at_intersection(Car& car, RandomSource& random, std::int32_t player_
     if (std::abs(to_player_y) > kLeashDown && sign(car.dy) != sign(to_player_y)) car.dy = -car.dy;
 }
 
+static bool on_intersection(const Car& car) {
+    return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset;
+}
+
 // Unit moves until the car next stands on an intersection, counting the one
-// that gets there; kNever when its path along the lane never reaches one.
+// that gets there, or at most that many; kNever when it never reaches one.
 constexpr std::int32_t kNever = INT32_MAX;
 
 static std::int32_t moves_to_intersection(const Car& car) {
-    if (car.dx != 0 && car.dy != 0) return 1;  // off the lanes: no shortcut, test every move
-    if (car.dx == 0 && car.dy == 0)
-        return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset ? 1 : kNever;
-    const bool along_x = car.dx != 0;
-    const std::int32_t across = grid_offset(along_x ? car.y : car.x);
-    if (across != kLaneOffset) return kNever;
-    const std::int32_t along = grid_offset(along_x ? car.x : car.y);
-    const std::int32_t direction = along_x ? car.dx : car.dy;
-    const std::int32_t ahead = direction > 0 ? kLaneOffset - along : along - kLaneOffset;
-    const std::int32_t moves = (ahead + kCellSize) % kCellSize;
-    return moves == 0 ? kCellSize : moves;
-}
-
-static bool on_intersection(const Car& car) {
-    return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset;
+    if (std::abs(std::int64_t{car.dx}) + std::abs(std::int64_t{car.dy}) != 1) {
+        if (car.dx == 0 && car.dy == 0) return on_intersection(car) ? 1 : kNever;
+        return 1;  // not one pixel along one axis: no shortcut, test every move
+    }
+    // The car's position from the lane point of its cell, measured along its
+    // direction of travel: it grows by one a move and is a multiple of the
+    // cell on each intersection. Whether the car is on a lane is the caller's
+    // test: the offset across never changes. Plain arithmetic rather than
+    // branches on the axis and the sense, which differ from car to car and
+    // would be mispredicted half the time.
+    const std::int32_t from_lane = (car.x - kLaneOffset) * car.dx + (car.y - kLaneOffset) * car.dy;
+    return kCellSize - grid_offset(from_lane);
 }
 
 void advance_traffic(WorldState& world) {

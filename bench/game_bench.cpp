@@ -1,0 +1,101 @@
+// The game's costs beside the floors the machine sets: writing every pixel of
+// the frame once (a memset) and copying the frame into a window-sized buffer.
+// Every benchmark runs the game's own code over the headless display.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "game/frame_render.h"
+#include "game/main_loop.h"
+#include "game/traffic.h"
+#include "game/world.h"
+#include "platform/display_headless.h"
+#include "platform/frame.h"
+
+namespace {
+
+constexpr int kWarmUpPasses = kCarCapacity - 1;
+
+WorldState world;
+WorldState running;  // the state after the warm-up and the first drawn pass
+Frame floor_frame;
+Frame window_buffer;
+
+// The world of a run that has reached its running phase, made once.
+const WorldState& running_world() {
+    static bool made = false;
+    if (!made) {
+        world_reset(running);
+        game_start();
+        for (int pass = 0; pass < kCarCapacity; ++pass) run_pass(running);
+        made = true;
+    }
+    return running;
+}
+
+void warm_up(benchmark::State& state) {
+    game_start();
+    for (auto _ : state) {
+        world_reset(world);
+        for (int pass = 0; pass < kWarmUpPasses; ++pass) run_pass(world);
+        benchmark::DoNotOptimize(world);
+    }
+}
+
+void drawn_pass(benchmark::State& state) {
+    world = running_world();
+    for (auto _ : state) {
+        run_pass(world);
+        benchmark::ClobberMemory();
+    }
+}
+
+void frame_alone(benchmark::State& state) {
+    world = running_world();
+    for (auto _ : state) {
+        draw_frame(world);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Traffic over the first car_count cars of the running world.
+void traffic(benchmark::State& state) {
+    world = running_world();
+    world.car_count = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        advance_traffic(world);
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_car"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void floor_memset(benchmark::State& state) {
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(&floor_frame, value, sizeof floor_frame);
+        value ^= 1;
+        benchmark::ClobberMemory();
+    }
+}
+
+void floor_copy(benchmark::State& state) {
+    running_world();
+    const Frame& source = headless_frame();
+    for (auto _ : state) {
+        std::memcpy(&window_buffer, &source, sizeof window_buffer);
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(floor_memset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(floor_copy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawn_pass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_alone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(traffic)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(warm_up)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
