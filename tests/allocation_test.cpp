@@ -1,0 +1,88 @@
+// The game allocates nothing once started: every heap allocation of the
+// process is counted, and the passes are run between two readings.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+
+#include "game/main_loop.h"
+#include "game/player.h"
+#include "game/world.h"
+#include "platform/display.h"
+#include "platform/display_headless.h"
+
+// glibc's own allocator under the names the process calls; operator new of
+// the C++ library comes here too.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+
+std::atomic<long> allocations{0};
+WorldState world;
+
+long run_passes(int passes) {
+    const long before = allocations.load();
+    for (int pass = 0; pass < passes; ++pass) run_pass(world);
+    return allocations.load() - before;
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* pointer, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    *out = __libc_memalign(alignment, size);
+    return *out == nullptr ? 12 : 0;
+}
+}
+
+TEST(Allocation, CounterSeesAllocations) {
+    const long before = allocations.load();
+    int* probe = new int(5);
+    void* block = std::malloc(64);
+    EXPECT_EQ(allocations.load() - before, 2);
+    std::free(block);
+    delete probe;
+}
+
+TEST(Allocation, NoneInTheWarmUpNorInTheRunningPasses) {
+    world_reset(world);
+    ASSERT_EQ(game_start(), 0);
+    headless_set_key_down(kScanRight, true);
+    headless_set_key_down(kScanDown, true);
+    const long warm_up = run_passes(4000);
+    const long running = run_passes(36000);
+    headless_release_all_keys();
+    display_close();
+    EXPECT_EQ(world.car_count, kCarCapacity);
+    EXPECT_EQ(headless_frames_shown(), 36001);
+    EXPECT_EQ(warm_up, 0) << "allocations in passes 1 to 4000";
+    EXPECT_EQ(running, 0) << "allocations in passes 4001 to 40000";
+}
