@@ -19,9 +19,9 @@ where_now() {
 }
 
 # how the game has the focus | where the focus goes
-cases=("from-start|none" "given-back|$root")
+cases=("from-start|nobody" "given-back|another program's window" "from-start|the root window, the pointer outside the game")
 for entry in "${cases[@]}"; do
-    given=${entry%|*} away=${entry#*|}
+    given=${entry%%|*} away=${entry#*|}
     start_game
     wait_window
     wait_frame
@@ -30,6 +30,20 @@ for entry in "${cases[@]}"; do
         "$WINDOW_REQUEST" focus none || fail "cannot take the focus away"
         "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus to the game"
     fi
+    case $away in
+        nobody) target=none ;;
+        another*)
+            mkfifo "$WORK/decoy.in"
+            "$WINDOW_REQUEST" decoy <"$WORK/decoy.in" >"$WORK/decoy.id" &
+            exec {decoy_in}>"$WORK/decoy.in"
+            deadline=$(($(now_ms) + 5000))
+            until target=$(grep -m1 -x '0x[0-9a-f]*' "$WORK/decoy.id"); do
+                (($(now_ms) < deadline)) || fail "the other program's window did not show"
+                sleep 0.02
+            done
+            ;;
+        *) target=$root ;;
+    esac
 
     xdotool keydown Right
     deadline=$(($(now_ms) + 10000))
@@ -39,7 +53,10 @@ for entry in "${cases[@]}"; do
         sleep 0.02
     done
 
-    "$WINDOW_REQUEST" focus "$away" || fail "cannot move the focus to $away"
+    if [[ $away == *outside* ]]; then
+        move_pointer $((WINDOW_X + WINDOW_WIDTH + 10)) $((WINDOW_Y + WINDOW_HEIGHT / 2))
+    fi
+    "$WINDOW_REQUEST" focus "$target" || fail "cannot move the focus to $away"
     moved_away=$(now_ms)
     deadline=$((moved_away + 5000))
     previous=$(where_now)
@@ -56,5 +73,10 @@ for entry in "${cases[@]}"; do
     process_alive "$GAME_PID" || fail "the game ended"
 
     "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus back"
+    point_at_window
     press_escape_and_expect_exit
+    if [[ $away == another* ]]; then
+        exec {decoy_in}>&-
+        rm "$WORK/decoy.in"
+    fi
 done

@@ -130,11 +130,14 @@ wait_frame() {
 
 # point_at_window: keyboard input goes where the pointer is while the focus
 # follows the pointer, as it does on a bare X server.
-point_at_window() {
-    local x=$((WINDOW_X + WINDOW_WIDTH / 2)) y=$((WINDOW_Y + WINDOW_HEIGHT / 2)) deadline=$(($(now_ms) + 5000))
-    xdotool mousemove "$x" "$y"
-    until [[ $(xdotool getmouselocation) == "x:$x y:$y "* ]]; do
-        (($(now_ms) < deadline)) || fail "the pointer did not move into the window"
+point_at_window() { move_pointer $((WINDOW_X + WINDOW_WIDTH / 2)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }
+
+# move_pointer X Y: returns once the pointer is there.
+move_pointer() {
+    local deadline=$(($(now_ms) + 5000))
+    xdotool mousemove "$1" "$2"
+    until [[ $(xdotool getmouselocation) == "x:$1 y:$2 "* ]]; do
+        (($(now_ms) < deadline)) || fail "the pointer did not move to ($1, $2)"
         sleep 0.01
     done
 }

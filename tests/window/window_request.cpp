@@ -9,12 +9,17 @@
 //       window is under the pointer
 //   window_request numlock on|off
 //       locks or unlocks NumLock
+//   window_request decoy
+//       shows a small window of another program at the screen's top-left
+//       corner, prints its id, and keeps it until the standard input ends
 //
 // WINDOW is a window id in decimal or 0x hex, as xdotool and xwininfo print it.
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +31,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: window_request close WINDOW [COUNT]\n"
     "       window_request focus WINDOW|none|pointer-root\n"
-    "       window_request numlock on|off\n";
+    "       window_request numlock on|off\n"
+    "       window_request decoy\n";
 constexpr long kMaxCloseRequests = 10000;
 
 int usage_error(const char* message) {
@@ -94,6 +100,26 @@ bool set_numlock(Display* display, bool on) {
     return true;
 }
 
+constexpr unsigned int kDecoySize = 16;
+
+// Another program's window, to take the focus from the game.
+void show_decoy(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    const Window decoy = XCreateSimpleWindow(display, root, 0, 0, kDecoySize, kDecoySize, 0, 0, 0);
+    XSelectInput(display, decoy, StructureNotifyMask);
+    XMapWindow(display, decoy);
+    XEvent event;
+    do {
+        XWindowEvent(display, decoy, StructureNotifyMask, &event);
+    } while (event.type != MapNotify);
+    std::printf("0x%lx\n", static_cast<unsigned long>(decoy));
+    std::fflush(stdout);
+    char buffer[256];
+    while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    XDestroyWindow(display, decoy);
+}
+
 int run(Display* display, int argc, char** argv) {
     const char* command = argv[1];
     if (std::strcmp(command, "close") == 0) {
@@ -117,6 +143,9 @@ int run(Display* display, int argc, char** argv) {
         const bool on = argc == 3 && std::strcmp(argv[2], "on") == 0;
         if (argc != 3 || (!on && std::strcmp(argv[2], "off") != 0)) return usage_error("numlock takes 'on' or 'off'");
         if (!set_numlock(display, on)) return 1;
+    } else if (std::strcmp(command, "decoy") == 0) {
+        if (argc != 2) return usage_error("decoy takes no arguments");
+        show_decoy(display);
     } else {
         return usage_error("unknown command");
     }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot from the real window: the game on a private X
+# server, a second of play without keys and half a second holding Right, then
+# the window captured as a PNG. Run by hand after a build:
+#   bash tests/window/screenshot.sh [BUILD_DIR] [OUT.png]   (defaults: build, docs/screenshot.png)
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+out=${2:-$here/../../docs/screenshot.png}
+source "$here/lib.sh" "$build/rizidi" "$build/rizidi-replay" "$build/tests/window/window_request" \
+    "$build/tests/window/frame_check"
+
+start_xvfb 1280x1024
+start_game
+wait_window
+wait_frame
+point_at_window
+until (($(now_ms) >= FIRST_FRAME_MS + 1000)); do sleep 0.05; done
+xdotool keydown Right
+held=$(now_ms)
+until (($(now_ms) >= held + 500)); do sleep 0.05; done
+import -window "$WINDOW" "png:$WORK/screenshot.png" || fail "cannot capture the window"
+xdotool keyup Right
+press_escape_and_expect_exit
+mkdir -p "$(dirname "$out")"
+mv "$WORK/screenshot.png" "$out"
+echo "wrote $out"
