@@ -46,7 +46,9 @@ process_alive() {
 
 cleanup() {
     local status=$?
-    if [[ -n $GAME_PID ]] && process_alive "$GAME_PID"; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
+    if [[ -n $GAME_PID ]] && process_alive "$GAME_PID"; then
+        { kill -KILL "$GAME_PID" && wait "$GAME_PID"; } 2>/dev/null || true
+    fi
     if [[ -n $XVFB_PID ]] && process_alive "$XVFB_PID"; then
         kill -TERM "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
@@ -152,7 +154,7 @@ wait_game_end() {
     done
     GAME_END_MS=$(now_ms)
     GAME_STATUS=0
-    wait "$GAME_PID" || GAME_STATUS=$?
+    wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?
 }
 
 # press_escape_and_expect_exit: Escape ends the game with status 0 within a

@@ -103,6 +103,8 @@ rss_end=$(rss_kib "$GAME_PID")
 echo "storm of $storm_seconds s: $rounds rounds, $keys_typed keys typed, $combinations arrow combinations held," \
     "$close_requests close requests, $focus_moves focus moves, $numlock_switches NumLock switches," \
     "$frames_compared new frames seen"
+locate "$WORK/previous.ppm"
+echo "the storm left the dot at screen ($DOT_X, $DOT_Y) and the outlines at ($BLOCKS_X, $BLOCKS_Y)"
 echo "RSS: $rss_start KiB at the start, $rss_peak KiB at most, $rss_end KiB at the end"
 ((rss_end <= rss_start + rss_margin_kib)) ||
     fail "the game's memory grew from $rss_start KiB to $rss_end KiB, more than $rss_margin_kib KiB"
