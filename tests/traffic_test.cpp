@@ -287,9 +287,15 @@ TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
                 break;
             case 3: car = {lane(base), lane(base), 0, 0, car.colour, car.speed}; break;
             case 4: car = {lane(base) + 1 + pick(97), lane(base), 0, 0, car.colour, car.speed}; break;
-            case 5:
-                car = {base + pick(4000) - 2000, base + pick(4000) - 2000, unit(), unit(), car.colour, car.speed};
+            case 5: {
+                // Diagonal, half of them on a diagonal through intersections.
+                const std::int32_t dx = unit(), dy = unit(), along = pick(98);
+                const bool aligned = pick(2) == 0;
+                const std::int32_t x = aligned ? lane(base) + along : base + pick(4000) - 2000;
+                const std::int32_t y = aligned ? lane(base) + (dx == dy ? along : -along) : base + pick(4000) - 2000;
+                car = {x, y, dx, dy, car.colour, car.speed};
                 break;
+            }
             default: car = {lane(base) - pick(3000), lane(base), -1, 0, car.colour, car.speed}; break;
         }
     }
