@@ -75,6 +75,23 @@ static std::int32_t moves_to_intersection(const Car& car) {
     return kCellSize - grid_offset(from_lane);
 }
 
+// A pass of a car that meets an intersection on its way, or may.
+static void drive_through_intersections(Car& car, RandomSource& random, std::int32_t player_x, std::int32_t player_y) {
+    std::int32_t left = car.speed;
+    while (left > 0) {
+        const std::int32_t moves = moves_to_intersection(car);
+        if (moves > left) {
+            car.x += car.dx * left;
+            car.y += car.dy * left;
+            return;
+        }
+        car.x += car.dx * moves;
+        car.y += car.dy * moves;
+        left -= moves;
+        if (on_intersection(car)) at_intersection(car, random, player_x, player_y);
+    }
+}
+
 void advance_traffic(WorldState& world) {
     const std::int32_t count = world.car_count;
     const std::int32_t player_x = world.player_x;
@@ -82,19 +99,13 @@ void advance_traffic(WorldState& world) {
     for (std::int32_t slot = 1; slot <= count; ++slot) {
         Car& car = world.cars[slot - 1];
         // A car meets an intersection exactly every 98 unit moves along its
-        // lane, so the moves between two are taken in one step.
-        std::int32_t left = car.speed;
-        while (left > 0) {
-            const std::int32_t moves = moves_to_intersection(car);
-            if (moves > left) {
-                car.x += car.dx * left;
-                car.y += car.dy * left;
-                break;
-            }
-            car.x += car.dx * moves;
-            car.y += car.dy * moves;
-            left -= moves;
-            if (on_intersection(car)) at_intersection(car, world.random, player_x, player_y);
+        // lane, so in most passes it has none ahead within its speed and
+        // takes all its moves in one step.
+        if (car.speed > 0 && moves_to_intersection(car) > car.speed) {
+            car.x += car.dx * car.speed;
+            car.y += car.dy * car.speed;
+        } else {
+            drive_through_intersections(car, world.random, player_x, player_y);
         }
     }
 }
