@@ -153,6 +153,30 @@ cmp -s "$work/walk1.state" "$work/idle.state" && fail "the key script changed no
 "$replay" --passes 4200 --keys "$work/empty.keys" --state >"$work/empty.state" || fail "empty script run: exit status $?"
 cmp -s "$work/idle.state" "$work/empty.state" || fail "an empty key script is not the same as none"
 
+# Player and camera as the rules give them: one key held from pass 1 moves the
+# player 2 pixels a pass along the start streets, which stay open all the way,
+# and the camera keeps the screen position on the dead zone's edge (x 560 or
+# 160, y 420 or 120) once reached. After 4000 idle passes car 1 is at (383, 303).
+reasoned=(
+    "R|6000|player 11991 -9|camera 11431 -300"
+    "L|6000|player -12009 -9|camera -12169 -300"
+    "U|6000|player -9 -12009|camera -400 -12129"
+    "D|6000|player -9 11991|camera -400 11571"
+    "R|84|player 159 -9|camera -400 -300"
+    "R|85|player 161 -9|camera -399 -300"
+    "-|4000|player -9 -9|camera -400 -300"
+)
+for entry in "${reasoned[@]}"; do
+    IFS='|' read -r keys passes player camera <<<"$entry"
+    printf '1 %s\n' "$keys" >"$work/held.keys"
+    "$replay" --passes "$passes" --keys "$work/held.keys" --state >"$work/held.state" || fail "keys $keys: exit status $?"
+    [[ $(sed -n 2p "$work/held.state") == "$player" ]] ||
+        fail "keys $keys for $passes passes: '$(sed -n 2p "$work/held.state")', not '$player'"
+    [[ $(sed -n 3p "$work/held.state") == "$camera" ]] ||
+        fail "keys $keys for $passes passes: '$(sed -n 3p "$work/held.state")', not '$camera'"
+done
+grep -qx 'car 1 383 303 0 -1 FFC3A4A7 1' "$work/held.state" || fail "after 4000 idle passes car 1 is $(grep '^car 1 ' "$work/held.state")"
+
 if ((failures > 0)); then
     echo "$failures replay command-line checks failed" >&2
     exit 1
