@@ -169,6 +169,12 @@ void handle_event(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE: queue_key(key_extended(kKeyCloseRequest)); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_FOCUS_LOST: release_all_keys(); break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    // Where the focus follows the pointer, SDL never holds the
+                    // keyboard focus and reports no change of it: the keys go
+                    // elsewhere, their releases too, once the pointer leaves.
+                    if (SDL_GetKeyboardFocus() == nullptr) release_all_keys();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED: main_thread.expose_pending = true; break;
                 default: break;
             }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Losing the focus releases the keys held: with Right still held down, the
-# dot and the camera stop once the focus has gone elsewhere, whether the game
-# had the focus from its start (it takes it itself on a bare X server) or was
-# given it back later, and whether the focus goes to nobody or to another
-# window.
+# dot and the camera stop once the focus has gone elsewhere. The game may
+# have the focus from its start (it takes it itself on a bare X server), be
+# given it back later, or have it by the pointer (the focus following the
+# pointer, where leaving the window is losing the focus); the focus may go to
+# nobody, to another program's window or to the root window. The pointer
+# leaving a window that keeps the focus changes nothing.
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x1024
@@ -18,64 +20,77 @@ where_now() {
     echo "$DOT_X $BLOCKS_X"
 }
 
-# how the game has the focus | where the focus goes
-cases=("from-start|nobody" "given-back|another program's window" "from-start|the root window, the pointer outside the game")
+pointer_outside() { move_pointer $((WINDOW_X + WINDOW_WIDTH + 10)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }
+
+# how the game has the focus | what happens | does the picture stop
+cases=(
+    "from the start|focus to nobody|stops"
+    "given back|focus to another program's window|stops"
+    "from the start|pointer outside, focus to the root window|stops"
+    "by the pointer|pointer outside|stops"
+    "from the start|pointer outside|moves on"
+)
 for entry in "${cases[@]}"; do
-    given=${entry%%|*} away=${entry#*|}
+    IFS='|' read -r given away expected <<<"$entry"
     start_game
     wait_window
     wait_frame
     point_at_window
-    if [[ $given == given-back ]]; then
-        "$WINDOW_REQUEST" focus none || fail "cannot take the focus away"
-        "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus to the game"
-    fi
-    case $away in
-        nobody) target=none ;;
-        another*)
-            mkfifo "$WORK/decoy.in"
-            "$WINDOW_REQUEST" decoy <"$WORK/decoy.in" >"$WORK/decoy.id" &
-            exec {decoy_in}>"$WORK/decoy.in"
-            deadline=$(($(now_ms) + 5000))
-            until target=$(grep -m1 -x '0x[0-9a-f]*' "$WORK/decoy.id"); do
-                (($(now_ms) < deadline)) || fail "the other program's window did not show"
-                sleep 0.02
-            done
+    case $given in
+        "given back")
+            "$WINDOW_REQUEST" focus none || fail "cannot take the focus away"
+            "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus to the game"
             ;;
-        *) target=$root ;;
+        "by the pointer") "$WINDOW_REQUEST" focus pointer-root || fail "cannot let the focus follow the pointer" ;;
     esac
+    if [[ $away == *"another program"* ]]; then
+        mkfifo "$WORK/decoy.in"
+        "$WINDOW_REQUEST" decoy <"$WORK/decoy.in" >"$WORK/decoy.id" &
+        exec {decoy_in}>"$WORK/decoy.in"
+        deadline=$(($(now_ms) + 5000))
+        until decoy=$(grep -m1 -x '0x[0-9a-f]*' "$WORK/decoy.id"); do
+            (($(now_ms) < deadline)) || fail "the other program's window did not show"
+            sleep 0.02
+        done
+    fi
 
     xdotool keydown Right
     deadline=$(($(now_ms) + 10000))
     # Well under way first: 20 passes or more.
     until where_now >/dev/null && ((DOT_X >= DOT_START_X + 40)); do
-        (($(now_ms) < deadline)) || fail "holding Right did not move the dot (focus $given)"
+        (($(now_ms) < deadline)) || fail "focus $given: holding Right did not move the dot"
         sleep 0.02
     done
 
-    if [[ $away == *outside* ]]; then
-        move_pointer $((WINDOW_X + WINDOW_WIDTH + 10)) $((WINDOW_Y + WINDOW_HEIGHT / 2))
-    fi
-    "$WINDOW_REQUEST" focus "$target" || fail "cannot move the focus to $away"
+    case $away in
+        "focus to nobody") "$WINDOW_REQUEST" focus none ;;
+        "focus to another program's window") "$WINDOW_REQUEST" focus "$decoy" ;;
+        "pointer outside, focus to the root window") pointer_outside && "$WINDOW_REQUEST" focus "$root" ;;
+        "pointer outside") pointer_outside ;;
+    esac || fail "cannot do: $away"
     moved_away=$(now_ms)
     deadline=$((moved_away + 5000))
     previous=$(where_now)
-    for ((still = 0; still < 4;)); do
-        (($(now_ms) < deadline)) || fail "focus $given to $away: the picture kept moving with Right held, now at $previous"
+    for ((still = 0, moving = 0; still < 4 && moving < 4;)); do
+        (($(now_ms) < deadline)) || fail "focus $given, then $away: neither stopped nor moving on, now at $previous"
         sleep 0.1
         now=$(where_now)
-        if [[ $now == "$previous" ]]; then still=$((still + 1)); else still=0; fi
+        if [[ $now == "$previous" ]]; then still=$((still + 1)) moving=0; else moving=$((moving + 1)) still=0; fi
         previous=$now
     done
-    echo "focus $given, then to $away: with Right held the dot and the camera stopped at '$previous' (dot x, outline x)," \
-        "still there $(($(now_ms) - moved_away)) ms after the focus went"
+    if [[ $expected == stops ]]; then
+        ((still == 4)) || fail "focus $given, then $away: the picture kept moving with Right held, now at $previous"
+    else
+        ((moving == 4)) || fail "focus $given, then $away: the picture stopped with Right held, at $previous"
+    fi
+    echo "focus $given, then $away, with Right held: the picture $expected (dot x, outline x now $previous)"
     xdotool keyup Right
     process_alive "$GAME_PID" || fail "the game ended"
 
     "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus back"
     point_at_window
     press_escape_and_expect_exit
-    if [[ $away == another* ]]; then
+    if [[ $away == *"another program"* ]]; then
         exec {decoy_in}>&-
         rm "$WORK/decoy.in"
     fi
