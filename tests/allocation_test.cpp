@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 
@@ -59,7 +60,7 @@ void* memalign(std::size_t alignment, std::size_t size) {
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     *out = __libc_memalign(alignment, size);
-    return *out == nullptr ? 12 : 0;
+    return *out == nullptr ? ENOMEM : 0;
 }
 }
 
