@@ -14,6 +14,13 @@
 #include "platform/display.h"
 #include "platform/display_headless.h"
 
+// Under AddressSanitizer or ThreadSanitizer their allocator serves malloc and
+// operator new, and tells a hook of each allocation instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define RIZIDI_SANITIZER_ALLOCATOR 1
+#endif
+
+#ifndef RIZIDI_SANITIZER_ALLOCATOR
 // glibc's own allocator under the names the process calls; operator new of
 // the C++ library comes here too.
 extern "C" {
@@ -22,6 +29,7 @@ void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* pointer, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
+#endif
 
 namespace {
 
@@ -36,6 +44,11 @@ long run_passes(int passes) {
 
 }  // namespace
 
+#ifdef RIZIDI_SANITIZER_ALLOCATOR
+extern "C" void __sanitizer_malloc_hook(const volatile void*, std::size_t) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+}
+#else
 extern "C" {
 void* malloc(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
@@ -63,11 +76,13 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     return *out == nullptr ? ENOMEM : 0;
 }
 }
+#endif
 
 TEST(Allocation, CounterSeesAllocations) {
     const long before = allocations.load();
-    int* probe = new int(5);
-    void* block = std::malloc(64);
+    // Volatile, so that the optimiser cannot leave out an unused allocation.
+    int* volatile probe = new int(5);
+    void* volatile block = std::malloc(64);
     EXPECT_EQ(allocations.load() - before, 2);
     std::free(block);
     delete probe;
