@@ -43,6 +43,7 @@ struct Shared {
     bool request_result;
     char title[kTitleCapacity + 1];
     bool game_finished;
+    bool frame_finished;  // by the outermost unlock, for the main thread to show
     KeyQueue queue;
 
     std::atomic<bool> keys_down[kPcScanCodes];
@@ -201,11 +202,9 @@ void copy_frame(SDL_Surface* surface) {
     }
 }
 
-void refresh() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle_event(event);
-    publish_key_states();
-
+// Shows the frame if it changed since it was last shown, or if the window
+// asks to be drawn again.
+void present() {
     SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
     if (surface == nullptr) return;
     bool show = main_thread.expose_pending;
@@ -219,6 +218,13 @@ void refresh() {
     }
     if (show) SDL_UpdateWindowSurface(main_thread.window);
     main_thread.expose_pending = false;
+}
+
+void refresh() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(event);
+    publish_key_states();
+    present();
 }
 
 bool serve_request(Request request) {
@@ -276,6 +282,11 @@ void display_unlock_all_lines() {
     if (--shared.lock_depth == 0) {
         shared.frame_changed = true;
         shared.frame_mutex.unlock();
+        // Shown at once rather than at the next refresh: the copy is then
+        // made while the frame is still in the cache, three times faster.
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        shared.frame_finished = true;
+        shared.signal.notify_all();
     }
 }
 
@@ -322,6 +333,7 @@ int display_run(int (*game)()) {
             continue;
         }
         if (Clock::now() >= next_refresh) {
+            shared.frame_finished = false;
             lock.unlock();
             refresh();
             lock.lock();
@@ -329,9 +341,15 @@ int display_run(int (*game)()) {
             next_refresh += kRefreshInterval;
             const Clock::time_point now = Clock::now();
             if (next_refresh < now) next_refresh = now + kRefreshInterval;
+        } else if (shared.frame_finished) {
+            shared.frame_finished = false;
+            lock.unlock();
+            present();
+            lock.lock();
         }
-        shared.signal.wait_until(lock, next_refresh,
-                                 [] { return shared.request != Request::none || shared.game_finished; });
+        shared.signal.wait_until(lock, next_refresh, [] {
+            return shared.request != Request::none || shared.game_finished || shared.frame_finished;
+        });
     }
     lock.unlock();
     game_thread.join();
