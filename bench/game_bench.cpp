@@ -68,7 +68,7 @@ void traffic(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["per_car"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void floor_memset(benchmark::State& state) {
