@@ -38,7 +38,7 @@ echo "$output" | awk '
         printf "%-44s %9.1f us %7.2f x memset (target 1.5)\n", "drawn pass: traffic, player, whole frame", t["drawn_pass"], t["drawn_pass"] / floor
         printf "%-44s %9.1f us %7.2f x memset\n", "frame alone", t["frame_alone"], t["frame_alone"] / floor
         printf "%-44s %9.1f us %7.2f x memset\n", "traffic alone, 4000 cars", t["traffic/4000"], t["traffic/4000"] / floor
-        printf "%-44s %9.1f ms %7.2f x memset (target 20 ms)\n", "warm-up: 3999 passes from the start", t["warm_up"] / 1000, t["warm_up"] / floor
+        printf "%-44s %9.1f ms %10s (target: 20 ms)\n", "warm-up: 3999 passes from the start", t["warm_up"] / 1000, "-"
         print ""
         printf "%-44s %12s %10s\n", "traffic as the car count grows", "per car", "vs 4000"
         per_car_4000 = t["traffic/4000"] / 4000
