@@ -56,8 +56,9 @@ static bool on_intersection(const Car& car) {
     return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset;
 }
 
-// Unit moves until the car next stands on an intersection, counting the one
-// that gets there, or at most that many; kNever when it never reaches one.
+// The unit moves up to the next one that may end on an intersection, counting
+// that one: on a lane line exactly the moves to the next intersection, 1 when
+// every move must be tested, kNever when no move ever ends on one.
 constexpr std::int32_t kNever = INT32_MAX;
 
 static std::int32_t moves_to_intersection(const Car& car) {
