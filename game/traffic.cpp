@@ -35,6 +35,7 @@ void spawn_car(WorldState& world) {
     const std::int32_t blue = colour_component(random_draw(world.random));
     car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
     car.speed = static_cast<std::int32_t>(std::floor(random_draw(world.random) * 3.0)) + 1;
+    world.moves_ahead[world.car_count - 1] = 0;
 }
 
 // What happens on an intersection: a turn or a reversal at random, then the
@@ -93,20 +94,35 @@ static void drive_through_intersections(Car& car, RandomSource& random, std::int
     }
 }
 
+// The moves to the next intersection when the car drives one pixel a move
+// along a lane line, where it meets one exactly every 98 moves; 0 otherwise.
+static std::int32_t moves_along_lane(const Car& car) {
+    if (car.speed <= 0) return 0;
+    if (car.dx != 0 && car.dy == 0 && (car.dx == 1 || car.dx == -1) && grid_offset(car.y) == kLaneOffset) {
+        return moves_to_intersection(car);
+    }
+    if (car.dy != 0 && car.dx == 0 && (car.dy == 1 || car.dy == -1) && grid_offset(car.x) == kLaneOffset) {
+        return moves_to_intersection(car);
+    }
+    return 0;
+}
+
 void advance_traffic(WorldState& world) {
     const std::int32_t count = world.car_count;
     const std::int32_t player_x = world.player_x;
     const std::int32_t player_y = world.player_y;
     for (std::int32_t slot = 1; slot <= count; ++slot) {
         Car& car = world.cars[slot - 1];
-        // A car meets an intersection exactly every 98 unit moves along its
-        // lane, so in most passes it has none ahead within its speed and
-        // takes all its moves in one step.
-        if (car.speed > 0 && moves_to_intersection(car) > car.speed) {
+        std::int32_t& ahead = world.moves_ahead[slot - 1];
+        // Most passes have no intersection within the car's speed: it takes
+        // all its moves in one step and counts them off.
+        if (ahead > car.speed) {
             car.x += car.dx * car.speed;
             car.y += car.dy * car.speed;
-        } else {
-            drive_through_intersections(car, world.random, player_x, player_y);
+            ahead -= car.speed;
+            continue;
         }
+        drive_through_intersections(car, world.random, player_x, player_y);
+        ahead = moves_along_lane(car);
     }
 }

@@ -41,6 +41,10 @@ struct Car {
 // game speaks of them; slot n is cars[n - 1], and slots 1 to car_count are in use.
 struct WorldState {
     Car cars[kCarCapacity];
+    // What the traffic knows of each car's way ahead: the unit moves until it
+    // next stands on an intersection, or 0 when that is to be worked out
+    // afresh. Whatever moves a car other than the traffic step sets it to 0.
+    std::int32_t moves_ahead[kCarCapacity];
     std::int32_t car_count;
     std::int32_t player_x;
     std::int32_t player_y;
