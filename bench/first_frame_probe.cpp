@@ -32,7 +32,7 @@ constexpr int kProbeSize = 32;
 
 // The first viewable top-level window of the frame's size, or 0.
 Window find_window(Display* display) {
-    Window root_return, parent_return;
+    Window root_return = 0, parent_return = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count)) return 0;

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The style checks CI runs: clang-format on every C++ file of ours, clang-tidy
-# (.clang-tidy) on our sources with the release build's compile database, no
-# SDL header outside platform/, and game/ including nothing of the platform but
-# the display facility. Any finding fails the script.
-#   bash scripts/ci_checks.sh [BUILD_DIR]    (default: build, the release preset)
+# (.clang-tidy) on our sources, no SDL header outside platform/, and game/
+# including nothing of the platform but the display facility. Any finding
+# fails the script.
+#   bash scripts/ci_checks.sh [BUILD_DIR]
+# clang-tidy reads the compile commands of BUILD_DIR, by default of the debug
+# preset, which is configured for it (nothing is built): the release flags
+# carry GCC's link-time optimisation options, which clang rejects.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
+build_dir=${1:-}
+if [[ -z $build_dir ]]; then
+    cmake --preset debug >/dev/null
+    build_dir=build-debug
+fi
 failed=()
 
 mapfile -t sources < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort)
@@ -38,7 +45,7 @@ fi
 
 echo "== clang-tidy"
 if [[ ! -f "$build_dir/compile_commands.json" ]]; then
-    echo "ci_checks.sh: no $build_dir/compile_commands.json; configure first (cmake --preset release)" >&2
+    echo "ci_checks.sh: no $build_dir/compile_commands.json; configure it first" >&2
     exit 1
 fi
 mapfile -t tidy_sources < <(printf '%s\n' "${sources[@]}" | grep -E '^(game|platform|tools|bench|tests)/.*\.cpp$')
