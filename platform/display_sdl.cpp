@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "platform/display.h"
@@ -30,9 +31,13 @@ enum class Request { none, open, set_title, close };
 
 struct Shared {
     // Held by the game from the outermost Lock to its Unlock, and by the
-    // refresh while it copies the frame, so only whole frames are shown.
+    // refresh while it shows the frame, so only whole frames are shown.
     std::mutex frame_mutex;
-    Frame frame;
+    // The frame the game draws into: the window's own surface where its
+    // pixels are laid out as a Frame, so that showing it copies nothing;
+    // else own_frame, copied into the surface to be shown.
+    Frame* drawn_frame;  // under frame_mutex
+    Frame own_frame;
     bool frame_changed;  // under frame_mutex
     int lock_depth;      // the game thread's alone
 
@@ -43,7 +48,6 @@ struct Shared {
     bool request_result;
     char title[kTitleCapacity + 1];
     bool game_finished;
-    bool frame_finished;  // by the outermost unlock, for the main thread to show
     KeyQueue queue;
 
     std::atomic<bool> keys_down[kPcScanCodes];
@@ -67,7 +71,21 @@ bool is_invisible_driver(const char* driver) {
            std::strcmp(driver, "evdev") == 0;
 }
 
+// The surface's pixels as a frame to draw into, when they are laid out as one:
+// 32-bit pixels with the colour in the low 24 bits, rows without padding.
+Frame* surface_as_frame(SDL_Surface* surface) {
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch != kFrameWidth * 4) return nullptr;
+    if (surface->w != kFrameWidth || surface->h != kFrameHeight) return nullptr;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
+    return new (surface->pixels) Frame;
+}
+
 void close_window() {
+    {
+        std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
+        shared.drawn_frame = &shared.own_frame;
+    }
     if (main_thread.window != nullptr) SDL_DestroyWindow(main_thread.window);
     main_thread.window = nullptr;
     if (main_thread.sdl_started) SDL_Quit();
@@ -114,7 +132,9 @@ bool open_window() {
     std::memset(main_thread.held, 0, sizeof main_thread.held);
     {
         std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
-        frame_clear(shared.frame);
+        Frame* surface_frame = surface_as_frame(SDL_GetWindowSurface(main_thread.window));
+        shared.drawn_frame = surface_frame != nullptr ? surface_frame : &shared.own_frame;
+        frame_clear(*shared.drawn_frame);
         shared.frame_changed = true;
     }
     return true;
@@ -186,7 +206,7 @@ void handle_event(const SDL_Event& event) {
 
 // Copies the frame into the window's surface, exactly as the game wrote it.
 void copy_frame(SDL_Surface* surface) {
-    const auto* source = &shared.frame.pixels[0][0];
+    const auto* source = &shared.own_frame.pixels[0][0];
     const int pitch = kFrameWidth * static_cast<int>(sizeof(std::uint32_t));
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
@@ -205,18 +225,22 @@ void copy_frame(SDL_Surface* surface) {
 // Shows the frame if it changed since it was last shown, or if the window
 // asks to be drawn again.
 void present() {
+    // Under the frame lock throughout: the game may be drawing into the
+    // surface itself, and SDL frees an outdated surface when asked for it.
+    std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
     SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
-    if (surface == nullptr) return;
-    bool show = main_thread.expose_pending;
-    {
-        std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
-        if (shared.frame_changed) {
-            copy_frame(surface);
-            shared.frame_changed = false;
-            show = true;
-        }
+    if (shared.drawn_frame != &shared.own_frame && shared.drawn_frame != surface_as_frame(surface)) {
+        // The surface was made anew and the old one, with the frame, is gone:
+        // from now on the game draws into a frame of our own.
+        shared.drawn_frame = &shared.own_frame;
+        frame_clear(shared.own_frame);
     }
-    if (show) SDL_UpdateWindowSurface(main_thread.window);
+    if (surface == nullptr) return;
+    if (shared.frame_changed || main_thread.expose_pending) {
+        if (shared.drawn_frame == &shared.own_frame) copy_frame(surface);
+        SDL_UpdateWindowSurface(main_thread.window);
+        shared.frame_changed = false;
+    }
     main_thread.expose_pending = false;
 }
 
@@ -257,7 +281,7 @@ bool ask_main_thread(Request request) {
 
 }  // namespace
 
-Frame& display_frame() { return shared.frame; }
+Frame& display_frame() { return shared.drawn_frame != nullptr ? *shared.drawn_frame : shared.own_frame; }
 
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
     if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
@@ -282,11 +306,6 @@ void display_unlock_all_lines() {
     if (--shared.lock_depth == 0) {
         shared.frame_changed = true;
         shared.frame_mutex.unlock();
-        // Shown at once rather than at the next refresh: the copy is then
-        // made while the frame is still in the cache, three times faster.
-        std::lock_guard<std::mutex> lock(shared.mutex);
-        shared.frame_finished = true;
-        shared.signal.notify_all();
     }
 }
 
@@ -333,7 +352,6 @@ int display_run(int (*game)()) {
             continue;
         }
         if (Clock::now() >= next_refresh) {
-            shared.frame_finished = false;
             lock.unlock();
             refresh();
             lock.lock();
@@ -341,15 +359,9 @@ int display_run(int (*game)()) {
             next_refresh += kRefreshInterval;
             const Clock::time_point now = Clock::now();
             if (next_refresh < now) next_refresh = now + kRefreshInterval;
-        } else if (shared.frame_finished) {
-            shared.frame_finished = false;
-            lock.unlock();
-            present();
-            lock.lock();
         }
-        shared.signal.wait_until(lock, next_refresh, [] {
-            return shared.request != Request::none || shared.game_finished || shared.frame_finished;
-        });
+        shared.signal.wait_until(lock, next_refresh,
+                                 [] { return shared.request != Request::none || shared.game_finished; });
     }
     lock.unlock();
     game_thread.join();
