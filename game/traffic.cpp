@@ -11,9 +11,7 @@ constexpr double kReverseChance = 0.2;
 
 static std::int32_t sign(std::int64_t v) { return (v > 0) - (v < 0); }
 
-// A colour component: draw x 256 rounded to nearest, ties to even, and kept
-// within its byte (a draw of 0.998046875 or more would round to 256).
-static std::int32_t colour_component(double draw) {
+std::int32_t colour_component(double draw) {
     const double scaled = draw * 256.0;
     double rounded = std::floor(scaled);
     const double fraction = scaled - rounded;

@@ -155,6 +155,30 @@ TEST(Spawn, ComponentOfADrawRoundingTo256IsKeptAt255) {
     }
 }
 
+// Draws are multiples of 2^-32, so draw x 256 can fall exactly half-way
+// between two whole numbers: those ties go to the even one.
+TEST(Spawn, ColourComponentRoundsToNearestWithTiesToEven) {
+    struct Case {
+        double draw;
+        std::int32_t component;
+    };
+    const Case cases[] = {
+        {0.0, 0},
+        {0.5 / 256, 0},              // 0.5 -> 0
+        {1.5 / 256, 2},              // 1.5 -> 2
+        {2.5 / 256, 2},              // 2.5 -> 2
+        {194.5 / 256, 194},          // 194.5 -> 194
+        {195.5 / 256, 196},          // 195.5 -> 196
+        {(2.5 + 0x1p-24) / 256, 3},  // just past a tie rounds up
+        {(3.5 - 0x1p-24) / 256, 3},  // just short of a tie rounds down
+        {254.5 / 256, 254},          // 254.5 -> 254
+        {255.4 / 256, 255},
+        {255.5 / 256, 255},  // 255.5 would go to 256: kept at 255
+        {1.0 - 0x1p-32, 255},
+    };
+    for (const Case& c : cases) EXPECT_EQ(colour_component(c.draw), c.component) << "draw x 256 = " << c.draw * 256;
+}
+
 TEST(Advance, CarSpawnedInAPassMovesInThatPass) {
     world_reset(world);
     ASSERT_EQ(game_start(), 0);
