@@ -18,22 +18,7 @@ cmake --build "$build_dir" -j "$(nproc)" --target rizidi rizidi_present_floor >/
 game=$build_dir/rizidi
 floor=$build_dir/bench/rizidi_present_floor
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number of its own: Xvfb picks a free one and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "cpu_share: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+source scripts/private_xvfb.sh
 
 clock_ticks=$(getconf CLK_TCK)
 now() { date +%s.%N; }

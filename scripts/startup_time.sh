@@ -16,19 +16,7 @@ cmake --build "$build_dir" -j "$(nproc)" --target rizidi rizidi_present_floor ri
 probe=$build_dir/bench/rizidi_first_frame_probe
 [[ -x $probe ]] || { echo "startup_time: no first-frame probe; is Xlib installed (Debian: libx11-dev)?" >&2; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "startup_time: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+source scripts/private_xvfb.sh
 
 # The probe prints "window_ms W first_frame_ms F"; keep F.
 first_frame_ms() { "$probe" "$1" | awk '{ print $4 }'; }
