@@ -96,13 +96,9 @@ static void drive_through_intersections(Car& car, RandomSource& random, std::int
 // along a lane line, where it meets one exactly every 98 moves; 0 otherwise.
 static std::int32_t moves_along_lane(const Car& car) {
     if (car.speed <= 0) return 0;
-    if (car.dx != 0 && car.dy == 0 && (car.dx == 1 || car.dx == -1) && grid_offset(car.y) == kLaneOffset) {
-        return moves_to_intersection(car);
-    }
-    if (car.dy != 0 && car.dx == 0 && (car.dy == 1 || car.dy == -1) && grid_offset(car.x) == kLaneOffset) {
-        return moves_to_intersection(car);
-    }
-    return 0;
+    const bool along_x = (car.dx == 1 || car.dx == -1) && car.dy == 0 && grid_offset(car.y) == kLaneOffset;
+    const bool along_y = (car.dy == 1 || car.dy == -1) && car.dx == 0 && grid_offset(car.x) == kLaneOffset;
+    return along_x || along_y ? moves_to_intersection(car) : 0;
 }
 
 void advance_traffic(WorldState& world) {
