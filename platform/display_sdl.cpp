@@ -71,14 +71,13 @@ bool is_invisible_driver(const char* driver) {
            std::strcmp(driver, "evdev") == 0;
 }
 
-// The surface's pixels as a frame to draw into, when they are laid out as one:
-// 32-bit pixels with the colour in the low 24 bits, rows without padding.
-Frame* surface_as_frame(SDL_Surface* surface) {
-    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch != kFrameWidth * 4) return nullptr;
-    if (surface->w != kFrameWidth || surface->h != kFrameHeight) return nullptr;
+// Whether the surface's pixels are laid out as a frame: 32-bit pixels with the
+// colour in the low 24 bits, rows without padding.
+bool surface_is_frame(const SDL_Surface* surface) {
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch != kFrameWidth * 4) return false;
+    if (surface->w != kFrameWidth || surface->h != kFrameHeight) return false;
     const Uint32 format = surface->format->format;
-    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return nullptr;
-    return new (surface->pixels) Frame;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
 void close_window() {
@@ -132,8 +131,8 @@ bool open_window() {
     std::memset(main_thread.held, 0, sizeof main_thread.held);
     {
         std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
-        Frame* surface_frame = surface_as_frame(SDL_GetWindowSurface(main_thread.window));
-        shared.drawn_frame = surface_frame != nullptr ? surface_frame : &shared.own_frame;
+        SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
+        shared.drawn_frame = surface_is_frame(surface) ? new (surface->pixels) Frame : &shared.own_frame;
         frame_clear(*shared.drawn_frame);
         shared.frame_changed = true;
     }
@@ -229,7 +228,8 @@ void present() {
     // surface itself, and SDL frees an outdated surface when asked for it.
     std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
     SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
-    if (shared.drawn_frame != &shared.own_frame && shared.drawn_frame != surface_as_frame(surface)) {
+    const bool drawn_into_surface = shared.drawn_frame != &shared.own_frame;
+    if (drawn_into_surface && (!surface_is_frame(surface) || surface->pixels != shared.drawn_frame)) {
         // The surface was made anew and the old one, with the frame, is gone:
         // from now on the game draws into a frame of our own.
         shared.drawn_frame = &shared.own_frame;
