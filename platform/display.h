@@ -25,7 +25,9 @@ void display_set_title(const char* text);
 void display_lock();
 void display_unlock_all_lines();
 
-// Drawing into the frame buffer; see frame.h for what each draws.
+// Drawing into the frame buffer, between display_lock and the unlock (the
+// window may be showing the frame buffer itself at any other time); see
+// frame.h for what each draws.
 void display_clear();
 void display_text(int x, int y, const char* text, std::uint32_t colour);
 void display_line(int x1, int y1, int x2, int y2, std::uint32_t colour);
