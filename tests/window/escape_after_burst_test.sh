@@ -10,10 +10,7 @@ bursts=("letters|$(echo {a..z} {a..z})" "steering keys|$steering $steering $stee
 for entry in "${bursts[@]}"; do
     name=${entry%%|*}
     read -r -a keys <<<"${entry#*|}"
-    start_game
-    wait_window
-    wait_frame
-    point_at_window
+    show_game
     xdotool key --delay 0 "${keys[@]}" Escape
     typed=$(now_ms)
     wait_game_end 1000

@@ -10,7 +10,7 @@ for play_ms in 0 1500; do
     wait_frame
     echo "window shown $((WINDOW_SHOWN_MS - GAME_START_MS)) ms and first frame seen $((FIRST_FRAME_MS - GAME_START_MS)) ms after the start"
     point_at_window
-    until (($(now_ms) >= FIRST_FRAME_MS + play_ms)); do sleep 0.05; done
+    wait_until_ms $((FIRST_FRAME_MS + play_ms))
     process_alive "$GAME_PID" || fail "the game ended by itself"
     press_escape_and_expect_exit
     echo "Escape after $play_ms ms of play: status 0, $ESCAPE_TO_END_MS ms from the key to the end"

@@ -32,10 +32,7 @@ cases=(
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r given away expected <<<"$entry"
-    start_game
-    wait_window
-    wait_frame
-    point_at_window
+    show_game
     case $given in
         "given back")
             "$WINDOW_REQUEST" focus none || fail "cannot take the focus away"

@@ -134,6 +134,18 @@ wait_frame() {
 # follows the pointer, as it does on a bare X server.
 point_at_window() { move_pointer $((WINDOW_X + WINDOW_WIDTH / 2)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }
 
+# show_game [ENV ASSIGNMENTS...]: the game started, its window mapped, its
+# first frame seen and the pointer over it, ready for keys.
+show_game() {
+    start_game "$@"
+    wait_window
+    wait_frame
+    point_at_window
+}
+
+# wait_until_ms T: returns once now_ms has reached T.
+wait_until_ms() { until (($(now_ms) >= $1)); do sleep 0.05; done; }
+
 # move_pointer X Y: returns once the pointer is there.
 move_pointer() {
     local deadline=$(($(now_ms) + 5000))

@@ -10,14 +10,11 @@ source "$here/lib.sh" "$build/rizidi" "$build/rizidi-replay" "$build/tests/windo
     "$build/tests/window/frame_check"
 
 start_xvfb 1280x1024
-start_game
-wait_window
-wait_frame
-point_at_window
-until (($(now_ms) >= FIRST_FRAME_MS + 1000)); do sleep 0.05; done
+show_game
+wait_until_ms $((FIRST_FRAME_MS + 1000))
 xdotool keydown Right
 held=$(now_ms)
-until (($(now_ms) >= held + 500)); do sleep 0.05; done
+wait_until_ms $((held + 500))
 import -window "$WINDOW" "png:$WORK/screenshot.png" || fail "cannot capture the window"
 xdotool keyup Right
 press_escape_and_expect_exit

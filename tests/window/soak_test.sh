@@ -12,12 +12,9 @@ storm_seconds=${1:-25}
 rss_margin_kib=1024
 
 start_xvfb 1280x1024
-start_game
-wait_window
-wait_frame
-point_at_window
+show_game
 # Memory is measured from once the first frames have been shown.
-until (($(now_ms) >= FIRST_FRAME_MS + 1000)); do sleep 0.05; done
+wait_until_ms $((FIRST_FRAME_MS + 1000))
 rss_start=$(rss_kib "$GAME_PID")
 rss_peak=$rss_start
 
