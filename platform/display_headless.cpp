@@ -22,6 +22,7 @@ Frame& display_frame() { return headless.frame; }
 bool display_open(int width, int height, int /*bits_per_pixel*/, DisplayMode /*mode*/) {
     if (width != kFrameWidth || height != kFrameHeight) return false;
     frame_clear(headless.frame);
+    display_draw_forget();
     headless.open = true;
     headless.title[0] = '\0';
     headless.lock_depth = 0;
@@ -36,11 +37,16 @@ void display_set_title(const char* text) {
     headless.title[kTitleCapacity] = '\0';
 }
 
-void display_lock() { ++headless.lock_depth; }
+void display_lock() {
+    if (headless.lock_depth++ == 0) display_draw_begin();
+}
 
 void display_unlock_all_lines() {
     if (headless.lock_depth == 0) return;
-    if (--headless.lock_depth == 0) ++headless.frames_shown;
+    if (--headless.lock_depth == 0) {
+        display_draw_end();
+        ++headless.frames_shown;
+    }
 }
 
 bool display_key_down(int scan_code) {

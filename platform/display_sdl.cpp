@@ -61,6 +61,7 @@ struct Window {
     bool sdl_started;
     bool held[SDL_NUM_SCANCODES];
     bool expose_pending;
+    bool surface_remade;  // SDL makes the window's surface anew after a change of size
 };
 
 Window main_thread;
@@ -196,6 +197,7 @@ void handle_event(const SDL_Event& event) {
                     if (SDL_GetKeyboardFocus() == nullptr) release_all_keys();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: main_thread.expose_pending = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: main_thread.surface_remade = true; break;
                 default: break;
             }
             break;
@@ -235,6 +237,10 @@ void present() {
         shared.drawn_frame = &shared.own_frame;
         frame_clear(shared.own_frame);
     }
+    // A new surface may take the old one's place in memory, but not its
+    // pixels: the next frame is drawn in full.
+    if (main_thread.surface_remade) display_draw_forget();
+    main_thread.surface_remade = false;
     if (surface == nullptr) return;
     if (shared.frame_changed || main_thread.expose_pending) {
         if (shared.drawn_frame == &shared.own_frame) copy_frame(surface);
@@ -285,7 +291,9 @@ Frame& display_frame() { return shared.drawn_frame != nullptr ? *shared.drawn_fr
 
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
     if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
-    return ask_main_thread(Request::open);
+    const bool opened = ask_main_thread(Request::open);
+    display_draw_forget();
+    return opened;
 }
 
 void display_set_title(const char* text) {
@@ -298,12 +306,16 @@ void display_set_title(const char* text) {
 }
 
 void display_lock() {
-    if (shared.lock_depth++ == 0) shared.frame_mutex.lock();
+    if (shared.lock_depth++ == 0) {
+        shared.frame_mutex.lock();
+        display_draw_begin();
+    }
 }
 
 void display_unlock_all_lines() {
     if (shared.lock_depth == 0) return;
     if (--shared.lock_depth == 0) {
+        display_draw_end();
         shared.frame_changed = true;
         shared.frame_mutex.unlock();
     }

@@ -10,23 +10,62 @@
 // two 32-bit coordinates can overflow, however far off the screen they lie.
 using Coord = std::int64_t;
 
-static void plot(Frame& frame, Coord x, Coord y, std::uint32_t colour) {
-    if (x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight) frame.pixels[y][x] = colour;
+// Every shape is walked once, for two uses: painting it, and painting it
+// while noting where its pixels went. A painter is told only pixels and row
+// spans that lie on the screen.
+struct Paint {
+    Frame& frame;
+    std::uint32_t colour;
+    void pixel(Coord x, Coord y) const { frame.pixels[y][x] = colour; }
+    void span(Coord y, Coord x1, Coord x2) const { std::fill(&frame.pixels[y][x1], &frame.pixels[y][x2] + 1, colour); }
+};
+
+// The count is the caller's local while a shape is painted, so that it stays
+// in a register rather than being read back after every pixel.
+struct PaintNoting {
+    Frame& frame;
+    std::uint32_t colour;
+    std::int32_t* index;
+    std::int32_t& count;
+    void note(Coord x, Coord y) const {
+        if (count < kNotedPixelCapacity) index[count] = static_cast<std::int32_t>(y * kFrameWidth + x);
+        ++count;
+    }
+    void pixel(Coord x, Coord y) const {
+        frame.pixels[y][x] = colour;
+        note(x, y);
+    }
+    void span(Coord y, Coord x1, Coord x2) const {
+        std::fill(&frame.pixels[y][x1], &frame.pixels[y][x2] + 1, colour);
+        for (Coord x = x1; x <= x2; ++x) note(x, y);
+    }
+};
+
+static void end_noting(PixelNotes& notes, std::int32_t count) {
+    notes.overflowed = notes.overflowed || count > kNotedPixelCapacity;
+    notes.count = std::min(count, kNotedPixelCapacity);
 }
 
-static void horizontal_span(Frame& frame, Coord y, Coord x1, Coord x2, std::uint32_t colour) {
+template <typename Painter>
+static void plot(const Painter& painter, Coord x, Coord y) {
+    if (x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight) painter.pixel(x, y);
+}
+
+template <typename Painter>
+static void horizontal_span(const Painter& painter, Coord y, Coord x1, Coord x2) {
     if (y < 0 || y >= kFrameHeight) return;
     x1 = std::max<Coord>(x1, 0);
     x2 = std::min<Coord>(x2, kFrameWidth - 1);
     if (x1 > x2) return;
-    std::fill(&frame.pixels[y][x1], &frame.pixels[y][x2] + 1, colour);
+    painter.span(y, x1, x2);
 }
 
-static void vertical_span(Frame& frame, Coord x, Coord y1, Coord y2, std::uint32_t colour) {
+template <typename Painter>
+static void vertical_span(const Painter& painter, Coord x, Coord y1, Coord y2) {
     if (x < 0 || x >= kFrameWidth) return;
     y1 = std::max<Coord>(y1, 0);
     y2 = std::min<Coord>(y2, kFrameHeight - 1);
-    for (Coord y = y1; y <= y2; ++y) frame.pixels[y][x] = colour;
+    for (Coord y = y1; y <= y2; ++y) painter.pixel(x, y);
 }
 
 // The C library's fill of wide characters, 32-bit words here, is its fastest
@@ -40,14 +79,15 @@ void frame_clear(Frame& frame) {
 
 static Coord sign(Coord v) { return (v > 0) - (v < 0); }
 
-[[gnu::noinline]] static void long_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+template <typename Painter>
+[[gnu::noinline]] static void long_line(const Painter& painter, int x1, int y1, int x2, int y2) {
     const Coord dx = Coord{x2} - x1;
     const Coord dy = Coord{y2} - y1;
     const bool x_major = std::abs(dx) >= std::abs(dy);
     const Coord major = x_major ? std::abs(dx) : std::abs(dy);
     const Coord minor = x_major ? std::abs(dy) : std::abs(dx);
     if (major == 0) {
-        plot(frame, x1, y1, colour);
+        plot(painter, x1, y1);
         return;
     }
     const Coord major_step = sign(x_major ? dx : dy);
@@ -83,9 +123,9 @@ static Coord sign(Coord v) { return (v > 0) - (v < 0); }
     Coord minor_at = minor_start + minor_step * minor_offset;
     for (Coord i = first; i <= last; ++i) {
         if (x_major) {
-            plot(frame, major_at, minor_at, colour);
+            plot(painter, major_at, minor_at);
         } else {
-            plot(frame, minor_at, major_at, colour);
+            plot(painter, minor_at, major_at);
         }
         major_at += major_step;
         remainder += 2 * minor;
@@ -96,30 +136,43 @@ static Coord sign(Coord v) { return (v > 0) - (v < 0); }
     }
 }
 
-void frame_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+template <typename Painter>
+static void line(const Painter& painter, int x1, int y1, int x2, int y2) {
     // A line of one or two pixels is its two ends: each car of a frame is one.
     // The longer lines are kept out of line, so that this costs a few
     // instructions and no saving of registers.
     if (std::abs(Coord{x2} - x1) <= 1 && std::abs(Coord{y2} - y1) <= 1) {
-        plot(frame, x1, y1, colour);
-        plot(frame, x2, y2, colour);
+        plot(painter, x1, y1);
+        plot(painter, x2, y2);
     } else {
-        long_line(frame, x1, y1, x2, y2, colour);
+        long_line(painter, x1, y1, x2, y2);
     }
 }
 
+void frame_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+    line(Paint{frame, colour}, x1, y1, x2, y2);
+}
+
+void frame_line_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes) {
+    std::int32_t count = notes.count;
+    line(PaintNoting{frame, colour, notes.index, count}, x1, y1, x2, y2);
+    end_noting(notes, count);
+}
+
 void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+    const Paint painter{frame, colour};
     const Coord left = std::min(x1, x2);
     const Coord right = std::max(x1, x2);
     const Coord top = std::min(y1, y2);
     const Coord bottom = std::max(y1, y2);
-    horizontal_span(frame, top, left, right, colour);
-    horizontal_span(frame, bottom, left, right, colour);
-    vertical_span(frame, left, top + 1, bottom - 1, colour);
-    vertical_span(frame, right, top + 1, bottom - 1, colour);
+    horizontal_span(painter, top, left, right);
+    horizontal_span(painter, bottom, left, right);
+    vertical_span(painter, left, top + 1, bottom - 1);
+    vertical_span(painter, right, top + 1, bottom - 1);
 }
 
-void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t colour) {
+template <typename Painter>
+static void fill_circle(const Painter& painter, int x, int y, int radius) {
     if (radius < 0) return;
     // Bresenham's circle: each point (dx, dy) of one octant gives the half
     // widths of four rows; a row drawn twice gets the same span or a shorter one.
@@ -129,10 +182,10 @@ void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t col
     const Coord cx = x;
     const Coord cy = y;
     while (dy >= dx) {
-        horizontal_span(frame, cy + dy, cx - dx, cx + dx, colour);
-        horizontal_span(frame, cy - dy, cx - dx, cx + dx, colour);
-        horizontal_span(frame, cy + dx, cx - dy, cx + dy, colour);
-        horizontal_span(frame, cy - dx, cx - dy, cx + dy, colour);
+        horizontal_span(painter, cy + dy, cx - dx, cx + dx);
+        horizontal_span(painter, cy - dy, cx - dx, cx + dx);
+        horizontal_span(painter, cy + dx, cx - dy, cx + dy);
+        horizontal_span(painter, cy - dx, cx - dy, cx + dy);
         ++dx;
         if (decision > 0) {
             --dy;
@@ -143,7 +196,18 @@ void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t col
     }
 }
 
+void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t colour) {
+    fill_circle(Paint{frame, colour}, x, y, radius);
+}
+
+void frame_fill_circle_noting(Frame& frame, int x, int y, int radius, std::uint32_t colour, PixelNotes& notes) {
+    std::int32_t count = notes.count;
+    fill_circle(PaintNoting{frame, colour, notes.index, count}, x, y, radius);
+    end_noting(notes, count);
+}
+
 void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour) {
+    const Paint painter{frame, colour};
     Coord left = x;
     for (const char* c = text; *c != '\0'; ++c, left += 8) {
         if (left >= kFrameWidth) return;
@@ -151,7 +215,7 @@ void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colo
         const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(*c)];
         for (int row = 0; row < 8; ++row) {
             for (int column = 0; column < 8; ++column) {
-                if (glyph[row] & (0x80 >> column)) plot(frame, left + column, Coord{y} + row, colour);
+                if (glyph[row] & (0x80 >> column)) plot(painter, left + column, Coord{y} + row);
             }
         }
     }

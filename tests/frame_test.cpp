@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -382,4 +383,64 @@ TEST(FrameText, OnlyTheGlyphsSetBitsAreDrawn) {
             },
             c.what);
     }
+}
+
+// Painting while noting paints the same pixels, and notes exactly the pixels
+// painted on the screen, each once per time it was painted.
+TEST(FrameNoting, NotesThePixelsPaintedAndPaintsTheSame) {
+    struct Shape {
+        bool circle;
+        int a, b, c, d;
+    };
+    const Shape shapes[] = {
+        {false, 10, 10, 11, 11},         {false, 799, 599, 800, 600},   {false, -1, -1, 0, 0},
+        {false, -5, 300, 900, 320},      {false, 400, kMin, 401, kMax}, {false, kMin, kMin, kMax, kMax},
+        {false, 2000, 2000, 2001, 2001}, {true, 391, 291, 4, 0},        {true, 0, 0, 4, 0},
+        {true, 400, 300, 30, 0},         {true, -3, 599, 5, 0},         {true, 5000, 5000, 4, 0},
+    };
+    static Frame painted;
+    static PixelNotes notes;
+    for (const Shape& shape : shapes) {
+        fill_background();
+        painted = frame;
+        notes.count = 0;
+        notes.overflowed = false;
+        if (shape.circle) {
+            frame_fill_circle(frame, shape.a, shape.b, shape.c, 0xFFFF0000);
+            frame_fill_circle_noting(painted, shape.a, shape.b, shape.c, 0xFFFF0000, notes);
+        } else {
+            frame_line(frame, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000);
+            frame_line_noting(painted, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000, notes);
+        }
+        const std::string what = (shape.circle ? "circle " : "line ") + std::to_string(shape.a) + " " +
+                                 std::to_string(shape.b) + " " + std::to_string(shape.c) + " " +
+                                 std::to_string(shape.d);
+        ASSERT_FALSE(notes.overflowed) << what;
+        EXPECT_EQ(std::memcmp(&frame, &painted, sizeof frame), 0) << what << ": painted differently";
+        std::vector<bool> noted(kFrameWidth * kFrameHeight, false);
+        for (int i = 0; i < notes.count; ++i) {
+            ASSERT_GE(notes.index[i], 0) << what;
+            ASSERT_LT(notes.index[i], kFrameWidth * kFrameHeight) << what;
+            noted[notes.index[i]] = true;
+        }
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (int x = 0; x < kFrameWidth; ++x) {
+                ASSERT_EQ(noted[y * kFrameWidth + x], frame.pixels[y][x] != kBackground)
+                    << what << ": pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+// More pixels than the notes hold: the first ones are noted and the notes
+// say they overflowed, however many more there were.
+TEST(FrameNoting, OverflowIsReported) {
+    static PixelNotes notes;
+    notes.count = 0;
+    notes.overflowed = false;
+    frame_fill_circle_noting(frame, 400, 300, 1000, 0xFFFF0000, notes);
+    EXPECT_TRUE(notes.overflowed);
+    EXPECT_EQ(notes.count, kNotedPixelCapacity);
+    // The first span on the screen is the middle row, clipped to x 0 to 799.
+    EXPECT_EQ(notes.index[0], 300 * kFrameWidth);
 }
