@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -130,11 +131,13 @@ bool open_window() {
         return false;
     }
     std::memset(main_thread.held, 0, sizeof main_thread.held);
+    main_thread.surface_remade = false;
     {
         std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
         SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
         shared.drawn_frame = surface_is_frame(surface) ? new (surface->pixels) Frame : &shared.own_frame;
         frame_clear(*shared.drawn_frame);
+        display_draw_forget();
         shared.frame_changed = true;
     }
     return true;
@@ -205,20 +208,25 @@ void handle_event(const SDL_Event& event) {
     }
 }
 
-// Copies the frame into the window's surface, exactly as the game wrote it.
+// Copies the frame into the window's surface, exactly as the game wrote it,
+// at its top-left corner. Another program may have resized the window, and
+// with it the surface: only what fits is copied.
 void copy_frame(SDL_Surface* surface) {
     const auto* source = &shared.own_frame.pixels[0][0];
     const int pitch = kFrameWidth * static_cast<int>(sizeof(std::uint32_t));
+    const int width = std::min(surface->w, kFrameWidth);
+    const int height = std::min(surface->h, kFrameHeight);
+    if (width <= 0 || height <= 0) return;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         auto* target = static_cast<unsigned char*>(surface->pixels);
-        for (int row = 0; row < kFrameHeight; ++row) {
-            std::memcpy(target + row * surface->pitch, source + row * kFrameWidth, pitch);
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(target + row * surface->pitch, source + row * kFrameWidth, width * sizeof(std::uint32_t));
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
-        SDL_ConvertPixels(kFrameWidth, kFrameHeight, SDL_PIXELFORMAT_ARGB8888, source, pitch, format, surface->pixels,
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, source, pitch, format, surface->pixels,
                           surface->pitch);
     }
 }
@@ -236,8 +244,9 @@ void present() {
         // from now on the game draws into a frame of our own.
         shared.drawn_frame = &shared.own_frame;
         frame_clear(shared.own_frame);
+        display_draw_forget();
     }
-    // A new surface may take the old one's place in memory, but not its
+    // A new surface may take the old one's place in memory, but not keep its
     // pixels: the next frame is drawn in full.
     if (main_thread.surface_remade) display_draw_forget();
     main_thread.surface_remade = false;
@@ -291,9 +300,7 @@ Frame& display_frame() { return shared.drawn_frame != nullptr ? *shared.drawn_fr
 
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
     if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
-    const bool opened = ask_main_thread(Request::open);
-    display_draw_forget();
-    return opened;
+    return ask_main_thread(Request::open);
 }
 
 void display_set_title(const char* text) {
