@@ -8,6 +8,7 @@
 
 #include "game/frame_render.h"
 #include "game/main_loop.h"
+#include "game/player.h"
 #include "game/traffic.h"
 #include "game/world.h"
 #include "platform/display_headless.h"
@@ -49,6 +50,20 @@ void drawn_pass(benchmark::State& state) {
         run_pass(world);
         benchmark::ClobberMemory();
     }
+}
+
+// A pass while the player walks right and the camera follows: every frame
+// has a background of its own and is drawn in full.
+void drawn_pass_camera_moving(benchmark::State& state) {
+    world = running_world();
+    headless_set_key_down(kScanRight, true);
+    const std::int32_t camera_x = world.camera_x;
+    while (world.camera_x == camera_x) run_pass(world);
+    for (auto _ : state) {
+        run_pass(world);
+        benchmark::ClobberMemory();
+    }
+    headless_release_all_keys();
 }
 
 void frame_alone(benchmark::State& state) {
@@ -94,6 +109,7 @@ void floor_copy(benchmark::State& state) {
 BENCHMARK(floor_memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(floor_copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawn_pass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawn_pass_camera_moving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame_alone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(traffic)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(warm_up)->Unit(benchmark::kMillisecond);

@@ -36,6 +36,7 @@ echo "$output" | awk '
         printf "%-44s %9.1f us %10s\n", "floor: memset of the 800 x 600 frame", floor, "1.00"
         printf "%-44s %9.1f us %7.2f x memset\n", "floor: copy of the frame to a window buffer", t["floor_copy"], t["floor_copy"] / floor
         printf "%-44s %9.1f us %7.2f x memset (target 1.5)\n", "drawn pass: traffic, player, whole frame", t["drawn_pass"], t["drawn_pass"] / floor
+        printf "%-44s %9.1f us %7.2f x memset\n", "drawn pass, the camera following the player", t["drawn_pass_camera_moving"], t["drawn_pass_camera_moving"] / floor
         printf "%-44s %9.1f us %7.2f x memset\n", "frame alone", t["frame_alone"], t["frame_alone"] / floor
         printf "%-44s %9.1f us %7.2f x memset\n", "traffic alone, 4000 cars", t["traffic/4000"], t["traffic/4000"] / floor
         printf "%-44s %9.1f ms %10s (target: 20 ms)\n", "warm-up: 3999 passes from the start", t["warm_up"] / 1000, "-"
