@@ -284,12 +284,19 @@ bool serve_request(Request request) {
     return false;
 }
 
-// Called on the game thread: hands the request to the main thread and waits.
-bool ask_main_thread(Request request) {
+// Called on the game thread: hands the request to the main thread, once it
+// has taken the one before.
+std::unique_lock<std::mutex> post_to_main_thread(Request request) {
     std::unique_lock<std::mutex> lock(shared.mutex);
     shared.signal.wait(lock, [] { return shared.request == Request::none; });
     shared.request = request;
     shared.signal.notify_all();
+    return lock;
+}
+
+// The same, and waits until it is done.
+bool ask_main_thread(Request request) {
+    std::unique_lock<std::mutex> lock = post_to_main_thread(request);
     shared.signal.wait(lock, [request] { return shared.request != request; });
     return shared.request_result;
 }
@@ -309,7 +316,9 @@ void display_set_title(const char* text) {
         std::strncpy(shared.title, text, kTitleCapacity);
         shared.title[kTitleCapacity] = '\0';
     }
-    ask_main_thread(Request::set_title);
+    // The main thread shows it as soon as it is free; the game goes on at
+    // once, into its warm-up, rather than wait for a refresh to end.
+    post_to_main_thread(Request::set_title);
 }
 
 void display_lock() {
