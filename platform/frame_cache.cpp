@@ -4,9 +4,9 @@
 
 static void draw_background_op(Frame& frame, const BackgroundOp& op) {
     switch (op.kind) {
-        case DrawKind::clear: frame_clear(frame); break;
-        case DrawKind::text: frame_text(frame, op.x1, op.y1, op.text, op.colour); break;
-        case DrawKind::box: frame_box(frame, op.x1, op.y1, op.x2, op.y2, op.colour); break;
+        case BackgroundKind::clear: frame_clear(frame); break;
+        case BackgroundKind::text: frame_text(frame, op.x1, op.y1, op.text, op.colour); break;
+        case BackgroundKind::box: frame_box(frame, op.x1, op.y1, op.x2, op.y2, op.colour); break;
     }
 }
 
@@ -76,7 +76,7 @@ static void stop_noting(FrameCache& cache) {
 
 static void background_op(FrameCache& cache, Frame& target, const BackgroundOp& op) {
     if (cache.phase == CachePhase::fresh) {
-        if (op.kind != DrawKind::clear) {
+        if (op.kind != BackgroundKind::clear) {
             cache.phase = CachePhase::untracked;
         } else if (cache.target_known) {
             cache.phase = CachePhase::matching;
@@ -100,8 +100,9 @@ static void background_op(FrameCache& cache, Frame& target, const BackgroundOp& 
     draw_background_op(target, op);
 }
 
-// Whether an overlay operation is to be drawn noting its pixels. Most are
-// the cars of a frame already in its overlay.
+// Whether an overlay operation is to be drawn noting its pixels; the first
+// of a frame ends its background. Kept out of line: the thousands of cars
+// after it find the frame in its overlay at once.
 [[gnu::noinline]] static bool start_noting_overlay(FrameCache& cache) {
     if (cache.phase == CachePhase::fresh) cache.phase = CachePhase::untracked;
     if (cache.phase == CachePhase::matching) settle_background(cache);
@@ -142,7 +143,7 @@ void frame_cache_forget(FrameCache& cache) { cache.target_known = false; }
 
 void frame_cache_clear(FrameCache& cache, Frame& target) {
     BackgroundOp op{};
-    op.kind = DrawKind::clear;
+    op.kind = BackgroundKind::clear;
     background_op(cache, target, op);
 }
 
@@ -153,13 +154,13 @@ void frame_cache_text(FrameCache& cache, Frame& target, int x, int y, const char
         frame_text(target, x, y, text, colour);
         return;
     }
-    BackgroundOp op{DrawKind::text, x, y, 0, 0, colour, {}};
+    BackgroundOp op{BackgroundKind::text, x, y, 0, 0, colour, {}};
     std::memcpy(op.text, text, length);
     background_op(cache, target, op);
 }
 
 void frame_cache_box(FrameCache& cache, Frame& target, int x1, int y1, int x2, int y2, std::uint32_t colour) {
-    background_op(cache, target, BackgroundOp{DrawKind::box, x1, y1, x2, y2, colour, {}});
+    background_op(cache, target, BackgroundOp{BackgroundKind::box, x1, y1, x2, y2, colour, {}});
 }
 
 void frame_cache_line(FrameCache& cache, Frame& target, int x1, int y1, int x2, int y2, std::uint32_t colour) {

@@ -6,19 +6,19 @@
 
 // Drawing that skips what the last frame already drew. A frame that begins
 // with a clear is a background (the clear and the text and boxes after it)
-// with an overlay of lines and circles drawn over it. While the camera stands
-// still, frame after frame has the same background: then only the pixels
-// the last frame's overlay painted are put back from a copy of the
-// background, and the new overlay is drawn, noting its pixels in turn. The result is the very frame that drawing
-// every operation in turn would give; only the work differs.
+// with an overlay of lines and circles over it. While the camera stands still,
+// frame after frame has the same background: then only the pixels the last
+// overlay painted are put back from a copy of the background, and the new
+// overlay is drawn, its pixels noted in turn. Every frame is the very frame
+// that drawing each operation in turn would give; only the work differs.
 
 constexpr int kCachedBackgroundOps = 256;
 constexpr int kCachedTextLength = 32;
 
-enum class DrawKind : std::int32_t { clear, text, box };
+enum class BackgroundKind : std::int32_t { clear, text, box };
 
 struct BackgroundOp {
-    DrawKind kind;
+    BackgroundKind kind;
     std::int32_t x1, y1, x2, y2;
     std::uint32_t colour;
     char text[kCachedTextLength + 1];
