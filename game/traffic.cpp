@@ -33,7 +33,7 @@ void spawn_car(WorldState& world) {
     const std::int32_t blue = colour_component(random_draw(world.random));
     car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
     car.speed = static_cast<std::int32_t>(std::floor(random_draw(world.random) * 3.0)) + 1;
-    world.moves_ahead[world.car_count - 1] = 0;
+    world.ways[world.car_count - 1] = CarWay{};
 }
 
 // What happens on an intersection: a turn or a reversal at random, then the
@@ -101,22 +101,69 @@ static std::int32_t moves_along_lane(const Car& car) {
     return along_x || along_y ? moves_to_intersection(car) : 0;
 }
 
+// The pass of a car that stands `ahead` moves before an intersection, within
+// its speed. On an intersection both offsets are the lane's, so however it
+// turns it goes on along a lane and meets the next one a whole cell on.
+// Gives the moves to that next one.
+static std::int32_t drive_from_known_intersection(Car& car, std::int32_t ahead, RandomSource& random,
+                                                  std::int32_t player_x, std::int32_t player_y) {
+    car.x += car.dx * ahead;
+    car.y += car.dy * ahead;
+    at_intersection(car, random, player_x, player_y);
+    std::int32_t left = car.speed - ahead;
+    while (left >= kCellSize) {
+        car.x += car.dx * kCellSize;
+        car.y += car.dy * kCellSize;
+        at_intersection(car, random, player_x, player_y);
+        left -= kCellSize;
+    }
+    car.x += car.dx * left;
+    car.y += car.dy * left;
+    return kCellSize - left;
+}
+
+// The slots, as indices, of the cars left for the second loop of a pass.
+static std::int32_t due_cars[kCarCapacity];
+
 void advance_traffic(WorldState& world) {
     const std::int32_t count = world.car_count;
     const std::int32_t player_x = world.player_x;
     const std::int32_t player_y = world.player_y;
-    for (std::int32_t slot = 1; slot <= count; ++slot) {
-        Car& car = world.cars[slot - 1];
-        std::int32_t& ahead = world.moves_ahead[slot - 1];
-        // Most passes have no intersection within the car's speed: it takes
-        // all its moves in one step and counts them off.
-        if (ahead > car.speed) {
+    CarWay* const ways = world.ways;
+    // Most passes have no intersection within the car's speed: it takes its
+    // whole step and counts it off. The few others are left for a second
+    // loop, which keeps this one short; they still go in slot order, and only
+    // they draw, with the player standing still for the whole pass, so the
+    // draws come in the same order.
+    std::int32_t due = 0;
+    for (std::int32_t index = 0; index < count; ++index) {
+        CarWay& way = ways[index];
+        if (way.ahead > way.moves) {
+            way.ahead -= way.moves;
+            world.cars[index].x += way.step.x;
+            world.cars[index].y += way.step.y;
+        } else {
+            due_cars[due++] = index;
+        }
+    }
+    for (std::int32_t at = 0; at < due; ++at) {
+        const std::int32_t index = due_cars[at];
+        Car& car = world.cars[index];
+        CarWay& way = ways[index];
+        if (way.ahead > car.speed) {
+            // No count yet and a speed below 0: the whole step, as for any
+            // car with no intersection within its speed, counted on from 0.
+            way.ahead -= car.speed;
             car.x += car.dx * car.speed;
             car.y += car.dy * car.speed;
-            ahead -= car.speed;
-            continue;
+        } else if (way.ahead > 0) {
+            way.ahead = drive_from_known_intersection(car, way.ahead, world.random, player_x, player_y);
+        } else {
+            drive_through_intersections(car, world.random, player_x, player_y);
+            way.ahead = moves_along_lane(car);
         }
-        drive_through_intersections(car, world.random, player_x, player_y);
-        ahead = moves_along_lane(car);
+        const bool known = way.ahead != 0;
+        way.moves = known ? car.speed : 0;
+        way.step = known ? CarStep{car.dx * car.speed, car.dy * car.speed} : CarStep{};
     }
 }

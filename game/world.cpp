@@ -2,7 +2,7 @@
 
 void world_reset(WorldState& world) {
     for (Car& car : world.cars) car = Car{};
-    for (std::int32_t& moves : world.moves_ahead) moves = 0;
+    for (CarWay& way : world.ways) way = CarWay{};
     world.car_count = 0;
     world.player_x = kStartX;
     world.player_y = kStartY;

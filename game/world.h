@@ -37,14 +37,32 @@ struct Car {
     std::int32_t speed;   // unit moves per pass, 1 to 3
 };
 
+// A move on both axes at once.
+struct CarStep {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+// What the traffic knows of a car's way ahead, so that the pass of most cars
+// is a comparison and two additions.
+struct CarWay {
+    // The unit moves until the car next stands on an intersection, or 0 when
+    // that is to be worked out afresh.
+    std::int32_t ahead;
+    // The car's speed and its whole step, the direction times the speed, as
+    // they were when ahead was worked out; 0 and no step while ahead is 0.
+    std::int32_t moves;
+    CarStep step;
+};
+
 // The whole state of a run. Car slots are numbered 1 to kCarCapacity, as the
 // game speaks of them; slot n is cars[n - 1], and slots 1 to car_count are in use.
 struct WorldState {
     Car cars[kCarCapacity];
-    // What the traffic knows of each car's way ahead: the unit moves until it
-    // next stands on an intersection, or 0 when that is to be worked out
-    // afresh. Whatever moves a car other than the traffic step sets it to 0.
-    std::int32_t moves_ahead[kCarCapacity];
+    // The traffic's own record of each car's way. Whatever moves or turns a
+    // car, or changes its speed, other than the traffic step resets its
+    // record to CarWay{}.
+    CarWay ways[kCarCapacity];
     std::int32_t car_count;
     std::int32_t player_x;
     std::int32_t player_y;
