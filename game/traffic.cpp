@@ -122,9 +122,6 @@ static std::int32_t drive_from_known_intersection(Car& car, std::int32_t ahead, 
     return kCellSize - left;
 }
 
-// The slots, as indices, of the cars left for the second loop of a pass.
-static std::int32_t due_cars[kCarCapacity];
-
 void advance_traffic(WorldState& world) {
     const std::int32_t count = world.car_count;
     const std::int32_t player_x = world.player_x;
@@ -135,6 +132,7 @@ void advance_traffic(WorldState& world) {
     // loop, which keeps this one short; they still go in slot order, and only
     // they draw, with the player standing still for the whole pass, so the
     // draws come in the same order.
+    std::int32_t due_cars[kCarCapacity];  // as indices, the cars left for the second loop
     std::int32_t due = 0;
     for (std::int32_t index = 0; index < count; ++index) {
         CarWay& way = ways[index];
