@@ -159,8 +159,8 @@ void frame_line_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32
     end_noting(notes, count);
 }
 
-void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
-    const Paint painter{frame, colour};
+template <typename Painter>
+static void box(const Painter& painter, int x1, int y1, int x2, int y2) {
     const Coord left = std::min(x1, x2);
     const Coord right = std::max(x1, x2);
     const Coord top = std::min(y1, y2);
@@ -169,6 +169,16 @@ void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colou
     horizontal_span(painter, bottom, left, right);
     vertical_span(painter, left, top + 1, bottom - 1);
     vertical_span(painter, right, top + 1, bottom - 1);
+}
+
+void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
+    box(Paint{frame, colour}, x1, y1, x2, y2);
+}
+
+void frame_box_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes) {
+    std::int32_t count = notes.count;
+    box(PaintNoting{frame, colour, notes.index, count}, x1, y1, x2, y2);
+    end_noting(notes, count);
 }
 
 template <typename Painter>
@@ -206,10 +216,10 @@ void frame_fill_circle_noting(Frame& frame, int x, int y, int radius, std::uint3
     end_noting(notes, count);
 }
 
-void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour) {
-    const Paint painter{frame, colour};
+template <typename Painter>
+static void text(const Painter& painter, int x, int y, const char* characters) {
     Coord left = x;
-    for (const char* c = text; *c != '\0'; ++c, left += 8) {
+    for (const char* c = characters; *c != '\0'; ++c, left += 8) {
         if (left >= kFrameWidth) return;
         if (left + 8 <= 0 || Coord{y} + 8 <= 0 || y >= kFrameHeight) continue;
         const std::uint8_t* glyph = kFont8x8[static_cast<std::uint8_t>(*c)];
@@ -219,4 +229,14 @@ void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colo
             }
         }
     }
+}
+
+void frame_text(Frame& frame, int x, int y, const char* characters, std::uint32_t colour) {
+    text(Paint{frame, colour}, x, y, characters);
+}
+
+void frame_text_noting(Frame& frame, int x, int y, const char* characters, std::uint32_t colour, PixelNotes& notes) {
+    std::int32_t count = notes.count;
+    text(PaintNoting{frame, colour, notes.index, count}, x, y, characters);
+    end_noting(notes, count);
 }

@@ -28,10 +28,14 @@ void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colou
 // +-3 span -2..2 and +-4 span -1..1. A negative radius draws nothing.
 void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t colour);
 
+// 8 x 8 code page 437 text: pixel (c, r) of the glyph of character i lands at
+// (x + 8i + c, y + r); only the glyph's set bits are drawn.
+void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour);
+
 // Where painted pixels went: the index y * kFrameWidth + x of each pixel
 // painted on the screen, in the order painted (a pixel painted twice is
 // noted twice). Pixels beyond the capacity are not noted, and say so.
-constexpr int kNotedPixelCapacity = 16384;
+constexpr int kNotedPixelCapacity = 65536;
 
 struct PixelNotes {
     std::int32_t index[kNotedPixelCapacity];
@@ -39,10 +43,8 @@ struct PixelNotes {
     bool overflowed;
 };
 
-// frame_line and frame_fill_circle, noting their pixels.
+// The drawing operations above, noting their pixels.
 void frame_line_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes);
+void frame_box_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes);
 void frame_fill_circle_noting(Frame& frame, int x, int y, int radius, std::uint32_t colour, PixelNotes& notes);
-
-// 8 x 8 code page 437 text: pixel (c, r) of the glyph of character i lands at
-// (x + 8i + c, y + r); only the glyph's set bits are drawn.
-void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour);
+void frame_text_noting(Frame& frame, int x, int y, const char* text, std::uint32_t colour, PixelNotes& notes);

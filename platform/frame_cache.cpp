@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-static void draw_background_op(Frame& frame, const BackgroundOp& op) {
+static void paint_background_op(Frame& frame, const BackgroundOp& op) {
     switch (op.kind) {
         case BackgroundKind::clear: frame_clear(frame); break;
         case BackgroundKind::text: frame_text(frame, op.x1, op.y1, op.text, op.colour); break;
@@ -15,43 +15,58 @@ static bool same_op(const BackgroundOp& a, const BackgroundOp& b) {
            std::strcmp(a.text, b.text) == 0;
 }
 
-static void start_background(FrameCache& cache) {
-    cache.background_count = 0;
-    cache.background_ready = false;
-    cache.overlay.count = 0;
-    cache.overlay.overflowed = false;
-    cache.phase = CachePhase::background;
+// Sets the target black. A known target is black but for its painted pixels.
+static void clear_target(FrameCache& cache) {
+    if (cache.target_known && !cache.painted.overflowed) {
+        std::uint32_t* target = &cache.target->pixels[0][0];
+        for (std::int32_t i = 0; i < cache.painted.count; ++i) target[cache.painted.index[i]] = kFrameBlack;
+    } else {
+        frame_clear(*cache.target);
+    }
+    cache.painted.count = 0;
+    cache.painted.overflowed = false;
+    cache.overlay_start = 0;
 }
 
-// The background turned out to differ from the last one after `matched`
-// equal operations: those are drawn now, and drawing goes on directly.
+// Drawing without noting: the next frame is drawn in full.
+static void stop_noting(FrameCache& cache);
+
+static void draw_background_op(FrameCache& cache, const BackgroundOp& op) {
+    Frame& target = *cache.target;
+    switch (op.kind) {
+        case BackgroundKind::clear: clear_target(cache); break;
+        case BackgroundKind::text: frame_text_noting(target, op.x1, op.y1, op.text, op.colour, cache.painted); break;
+        case BackgroundKind::box: frame_box_noting(target, op.x1, op.y1, op.x2, op.y2, op.colour, cache.painted); break;
+    }
+    if (cache.painted.overflowed) stop_noting(cache);
+}
+
+// The background differs from the last one after `matched` equal
+// operations: those are drawn now, and drawing goes on directly.
 static void draw_held_back(FrameCache& cache) {
-    for (std::int32_t i = 0; i < cache.matched; ++i) draw_background_op(*cache.target, cache.background_ops[i]);
+    cache.phase = CachePhase::background;
     cache.background_count = cache.matched;
     cache.background_ready = false;
-    cache.overlay.count = 0;
-    cache.overlay.overflowed = false;
-    cache.phase = CachePhase::background;
+    for (std::int32_t i = 0; i < cache.matched; ++i) draw_background_op(cache, cache.background_ops[i]);
 }
 
 // The background is the last one, which the target still shows under the
-// last overlay: putting back the pixels under that overlay leaves the
+// last overlay: putting back the pixels that overlay painted leaves the
 // background alone, ready for the new overlay.
 static void reuse_background(FrameCache& cache) {
     if (!cache.background_ready) {
         for (std::int32_t i = 0; i < cache.background_count; ++i) {
-            draw_background_op(cache.background, cache.background_ops[i]);
+            paint_background_op(cache.background, cache.background_ops[i]);
         }
         cache.background_ready = true;
     }
     std::uint32_t* target = &cache.target->pixels[0][0];
     const std::uint32_t* background = &cache.background.pixels[0][0];
-    for (std::int32_t i = 0; i < cache.overlay.count; ++i) {
-        const std::int32_t at = cache.overlay.index[i];
+    for (std::int32_t i = cache.overlay_start; i < cache.painted.count; ++i) {
+        const std::int32_t at = cache.painted.index[i];
         target[at] = background[at];
     }
-    cache.overlay.count = 0;
-    cache.overlay.overflowed = false;
+    cache.painted.count = cache.overlay_start;
     cache.phase = CachePhase::overlay;
 }
 
@@ -64,7 +79,6 @@ static void settle_background(FrameCache& cache) {
     }
 }
 
-// Drawing goes on directly, and the next frame is drawn in full.
 static void stop_noting(FrameCache& cache) {
     if (cache.phase == CachePhase::outside) {
         cache.target_known = false;
@@ -82,7 +96,9 @@ static void background_op(FrameCache& cache, Frame& target, const BackgroundOp& 
             cache.phase = CachePhase::matching;
             cache.matched = 0;
         } else {
-            start_background(cache);
+            cache.phase = CachePhase::background;
+            cache.background_count = 0;
+            cache.background_ready = false;
         }
     }
     if (cache.phase == CachePhase::matching) {
@@ -94,10 +110,11 @@ static void background_op(FrameCache& cache, Frame& target, const BackgroundOp& 
     }
     if (cache.phase == CachePhase::background && cache.background_count < kCachedBackgroundOps) {
         cache.background_ops[cache.background_count++] = op;
-    } else {
-        stop_noting(cache);
+        draw_background_op(cache, op);
+        return;
     }
-    draw_background_op(target, op);
+    stop_noting(cache);
+    paint_background_op(target, op);
 }
 
 // Whether an overlay operation is to be drawn noting its pixels; the first
@@ -106,7 +123,10 @@ static void background_op(FrameCache& cache, Frame& target, const BackgroundOp& 
 [[gnu::noinline]] static bool start_noting_overlay(FrameCache& cache) {
     if (cache.phase == CachePhase::fresh) cache.phase = CachePhase::untracked;
     if (cache.phase == CachePhase::matching) settle_background(cache);
-    if (cache.phase == CachePhase::background) cache.phase = CachePhase::overlay;
+    if (cache.phase == CachePhase::background) {
+        cache.phase = CachePhase::overlay;
+        cache.overlay_start = cache.painted.count;
+    }
     if (cache.phase == CachePhase::overlay) return true;
     stop_noting(cache);
     return false;
@@ -114,11 +134,6 @@ static void background_op(FrameCache& cache, Frame& target, const BackgroundOp& 
 
 static bool noting_overlay(FrameCache& cache) {
     return cache.phase == CachePhase::overlay || start_noting_overlay(cache);
-}
-
-// Too many pixels to note: the next frame is drawn in full.
-static void check_overflow(FrameCache& cache) {
-    if (cache.overlay.overflowed) cache.phase = CachePhase::untracked;
 }
 
 void frame_cache_begin(FrameCache& cache, Frame& target) {
@@ -165,8 +180,8 @@ void frame_cache_box(FrameCache& cache, Frame& target, int x1, int y1, int x2, i
 
 void frame_cache_line(FrameCache& cache, Frame& target, int x1, int y1, int x2, int y2, std::uint32_t colour) {
     if (noting_overlay(cache)) {
-        frame_line_noting(target, x1, y1, x2, y2, colour, cache.overlay);
-        check_overflow(cache);
+        frame_line_noting(target, x1, y1, x2, y2, colour, cache.painted);
+        if (cache.painted.overflowed) stop_noting(cache);
     } else {
         frame_line(target, x1, y1, x2, y2, colour);
     }
@@ -174,8 +189,8 @@ void frame_cache_line(FrameCache& cache, Frame& target, int x1, int y1, int x2, 
 
 void frame_cache_fill_circle(FrameCache& cache, Frame& target, int x, int y, int radius, std::uint32_t colour) {
     if (noting_overlay(cache)) {
-        frame_fill_circle_noting(target, x, y, radius, colour, cache.overlay);
-        check_overflow(cache);
+        frame_fill_circle_noting(target, x, y, radius, colour, cache.painted);
+        if (cache.painted.overflowed) stop_noting(cache);
     } else {
         frame_fill_circle(target, x, y, radius, colour);
     }

@@ -6,11 +6,13 @@
 
 // Drawing that skips what the last frame already drew. A frame that begins
 // with a clear is a background (the clear and the text and boxes after it)
-// with an overlay of lines and circles over it. While the camera stands still,
-// frame after frame has the same background: then only the pixels the last
-// overlay painted are put back from a copy of the background, and the new
-// overlay is drawn, its pixels noted in turn. Every frame is the very frame
-// that drawing each operation in turn would give; only the work differs.
+// with an overlay of lines and circles over it, and the cache notes every
+// pixel each paints. While the camera stands still, frame after frame has the
+// same background: then only the pixels the last overlay painted are put back
+// from a copy of the background before the new overlay is drawn. When the
+// background changes, the clear sets only the noted pixels black, as all the
+// others are. Every frame is the very frame that drawing each operation in
+// turn would give; only the work differs.
 
 constexpr int kCachedBackgroundOps = 256;
 constexpr int kCachedTextLength = 32;
@@ -38,8 +40,12 @@ struct FrameCache {
     bool background_ready;
     BackgroundOp background_ops[kCachedBackgroundOps];
     std::int32_t background_count;
-    PixelNotes overlay;  // the pixels the overlay painted over the background
-    // The target holds the picture of background_ops with the overlay over it.
+    // Every pixel painted since the clear, from overlay_start on the
+    // overlay's; every other pixel of the target is black.
+    PixelNotes painted;
+    std::int32_t overlay_start;
+    // The target holds the picture of background_ops with the overlay over
+    // it, and painted is complete.
     bool target_known;
     Frame* target;
     CachePhase phase;
