@@ -388,15 +388,18 @@ TEST(FrameText, OnlyTheGlyphsSetBitsAreDrawn) {
 // Painting while noting paints the same pixels, and notes exactly the pixels
 // painted on the screen, each once per time it was painted.
 TEST(FrameNoting, NotesThePixelsPaintedAndPaintsTheSame) {
+    enum class Kind { line, box, circle, text };
     struct Shape {
-        bool circle;
+        Kind kind;
         int a, b, c, d;
     };
     const Shape shapes[] = {
-        {false, 10, 10, 11, 11},         {false, 799, 599, 800, 600},   {false, -1, -1, 0, 0},
-        {false, -5, 300, 900, 320},      {false, 400, kMin, 401, kMax}, {false, kMin, kMin, kMax, kMax},
-        {false, 2000, 2000, 2001, 2001}, {true, 391, 291, 4, 0},        {true, 0, 0, 4, 0},
-        {true, 400, 300, 30, 0},         {true, -3, 599, 5, 0},         {true, 5000, 5000, 4, 0},
+        {Kind::line, 10, 10, 11, 11},         {Kind::line, 799, 599, 800, 600},   {Kind::line, -1, -1, 0, 0},
+        {Kind::line, -5, 300, 900, 320},      {Kind::line, 400, kMin, 401, kMax}, {Kind::line, kMin, kMin, kMax, kMax},
+        {Kind::line, 2000, 2000, 2001, 2001}, {Kind::box, 10, 10, 89, 89},        {Kind::box, -40, -40, 39, 39},
+        {Kind::box, kMin, kMin, kMax, kMax},  {Kind::box, 760, 580, 839, 659},    {Kind::circle, 391, 291, 4, 0},
+        {Kind::circle, 0, 0, 4, 0},           {Kind::circle, 400, 300, 30, 0},    {Kind::circle, -3, 599, 5, 0},
+        {Kind::circle, 5000, 5000, 4, 0},     {Kind::text, 428, 332, 0, 0},       {Kind::text, -12, 596, 0, 0},
     };
     static Frame painted;
     static PixelNotes notes;
@@ -405,16 +408,27 @@ TEST(FrameNoting, NotesThePixelsPaintedAndPaintsTheSame) {
         painted = frame;
         notes.count = 0;
         notes.overflowed = false;
-        if (shape.circle) {
-            frame_fill_circle(frame, shape.a, shape.b, shape.c, 0xFFFF0000);
-            frame_fill_circle_noting(painted, shape.a, shape.b, shape.c, 0xFFFF0000, notes);
-        } else {
-            frame_line(frame, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000);
-            frame_line_noting(painted, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000, notes);
+        switch (shape.kind) {
+            case Kind::line:
+                frame_line(frame, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000);
+                frame_line_noting(painted, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000, notes);
+                break;
+            case Kind::box:
+                frame_box(frame, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000);
+                frame_box_noting(painted, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000, notes);
+                break;
+            case Kind::circle:
+                frame_fill_circle(frame, shape.a, shape.b, shape.c, 0xFFFF0000);
+                frame_fill_circle_noting(painted, shape.a, shape.b, shape.c, 0xFFFF0000, notes);
+                break;
+            case Kind::text:
+                frame_text(frame, shape.a, shape.b, "VAD", 0xFFFF0000);
+                frame_text_noting(painted, shape.a, shape.b, "VAD", 0xFFFF0000, notes);
+                break;
         }
-        const std::string what = (shape.circle ? "circle " : "line ") + std::to_string(shape.a) + " " +
-                                 std::to_string(shape.b) + " " + std::to_string(shape.c) + " " +
-                                 std::to_string(shape.d);
+        const std::string what = "shape " + std::to_string(static_cast<int>(shape.kind)) + " " +
+                                 std::to_string(shape.a) + " " + std::to_string(shape.b) + " " +
+                                 std::to_string(shape.c) + " " + std::to_string(shape.d);
         ASSERT_FALSE(notes.overflowed) << what;
         EXPECT_EQ(std::memcmp(&frame, &painted, sizeof frame), 0) << what << ": painted differently";
         std::vector<bool> noted(kFrameWidth * kFrameHeight, false);
