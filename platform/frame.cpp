@@ -41,7 +41,11 @@ struct PaintNoting {
     }
 };
 
-static void end_noting(PixelNotes& notes, std::int32_t count) {
+// Paints a shape with a noting painter: draw(painter) walks the shape.
+template <typename Draw>
+static void paint_noting(Frame& frame, std::uint32_t colour, PixelNotes& notes, const Draw& draw) {
+    std::int32_t count = notes.count;
+    draw(PaintNoting{frame, colour, notes.index, count});
     notes.overflowed = notes.overflowed || count > kNotedPixelCapacity;
     notes.count = std::min(count, kNotedPixelCapacity);
 }
@@ -154,9 +158,7 @@ void frame_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colo
 }
 
 void frame_line_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes) {
-    std::int32_t count = notes.count;
-    line(PaintNoting{frame, colour, notes.index, count}, x1, y1, x2, y2);
-    end_noting(notes, count);
+    paint_noting(frame, colour, notes, [&](const PaintNoting& painter) { line(painter, x1, y1, x2, y2); });
 }
 
 template <typename Painter>
@@ -176,9 +178,7 @@ void frame_box(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colou
 }
 
 void frame_box_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes) {
-    std::int32_t count = notes.count;
-    box(PaintNoting{frame, colour, notes.index, count}, x1, y1, x2, y2);
-    end_noting(notes, count);
+    paint_noting(frame, colour, notes, [&](const PaintNoting& painter) { box(painter, x1, y1, x2, y2); });
 }
 
 template <typename Painter>
@@ -211,9 +211,7 @@ void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t col
 }
 
 void frame_fill_circle_noting(Frame& frame, int x, int y, int radius, std::uint32_t colour, PixelNotes& notes) {
-    std::int32_t count = notes.count;
-    fill_circle(PaintNoting{frame, colour, notes.index, count}, x, y, radius);
-    end_noting(notes, count);
+    paint_noting(frame, colour, notes, [&](const PaintNoting& painter) { fill_circle(painter, x, y, radius); });
 }
 
 template <typename Painter>
@@ -236,7 +234,5 @@ void frame_text(Frame& frame, int x, int y, const char* characters, std::uint32_
 }
 
 void frame_text_noting(Frame& frame, int x, int y, const char* characters, std::uint32_t colour, PixelNotes& notes) {
-    std::int32_t count = notes.count;
-    text(PaintNoting{frame, colour, notes.index, count}, x, y, characters);
-    end_noting(notes, count);
+    paint_noting(frame, colour, notes, [&](const PaintNoting& painter) { text(painter, x, y, characters); });
 }
