@@ -16,7 +16,8 @@ enum class DisplayMode { windowed };
 // (also when the only one is invisible); whatever was opened is closed again.
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode mode);
 
-// Shows the first 127 characters of text as the window's caption, at once.
+// Shows the first 127 characters of text as the window's caption, as soon
+// as the window's thread is free; the game does not wait for it.
 void display_set_title(const char* text);
 
 // Locks nest. While a lock is held nothing is shown; the outermost unlock

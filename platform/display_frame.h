@@ -11,6 +11,6 @@ Frame& display_frame();
 void display_draw_begin();
 void display_draw_end();
 
-// The frame buffer's pixels were changed, or it was replaced, by other means
-// than the drawing calls: at open, say.
+// The frame buffer's pixels are about to change, or it is replaced, by other
+// means than the drawing calls: at open, say. Called before the change.
 void display_draw_forget();

@@ -21,8 +21,8 @@ Frame& display_frame() { return headless.frame; }
 
 bool display_open(int width, int height, int /*bits_per_pixel*/, DisplayMode /*mode*/) {
     if (width != kFrameWidth || height != kFrameHeight) return false;
-    frame_clear(headless.frame);
     display_draw_forget();
+    frame_clear(headless.frame);
     headless.open = true;
     headless.title[0] = '\0';
     headless.lock_depth = 0;

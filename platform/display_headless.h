@@ -6,7 +6,8 @@
 // The headless twin of the display: the same calls over a memory frame buffer,
 // no window and no pause; the caller holds keys down and types them.
 
-// What has been drawn since the display was opened.
+// What has been drawn since the display was opened, as the last outermost
+// unlock left it: inside a lock, drawing may not have reached it yet.
 const Frame& headless_frame();
 
 // Holds the key with this PC scan code down, or releases it.

@@ -136,8 +136,8 @@ bool open_window() {
         std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
         SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
         shared.drawn_frame = surface_is_frame(surface) ? new (surface->pixels) Frame : &shared.own_frame;
-        frame_clear(*shared.drawn_frame);
         display_draw_forget();
+        frame_clear(*shared.drawn_frame);
         shared.frame_changed = true;
     }
     return true;
@@ -242,9 +242,9 @@ void present() {
     if (drawn_into_surface && (!surface_is_frame(surface) || surface->pixels != shared.drawn_frame)) {
         // The surface was made anew and the old one, with the frame, is gone:
         // from now on the game draws into a frame of our own.
+        display_draw_forget();
         shared.drawn_frame = &shared.own_frame;
         frame_clear(shared.own_frame);
-        display_draw_forget();
     }
     // A new surface may take the old one's place in memory, but not keep its
     // pixels: the next frame is drawn in full.

@@ -146,6 +146,8 @@ void frame_cache_begin(FrameCache& cache, Frame& target) {
 
 void frame_cache_end(FrameCache& cache) {
     if (cache.phase == CachePhase::matching) settle_background(cache);
+    // A frame with no overlay has an empty one, after all its background.
+    if (cache.phase == CachePhase::background) cache.overlay_start = cache.painted.count;
     if (cache.phase == CachePhase::background || cache.phase == CachePhase::overlay) {
         cache.target_known = true;
     } else if (cache.phase == CachePhase::untracked) {
@@ -154,7 +156,12 @@ void frame_cache_end(FrameCache& cache) {
     cache.phase = CachePhase::outside;
 }
 
-void frame_cache_forget(FrameCache& cache) { cache.target_known = false; }
+void frame_cache_forget(FrameCache& cache) {
+    // Within a frame, what is held back is drawn in full now, and the rest of
+    // the frame without noting.
+    cache.target_known = false;
+    if (cache.phase != CachePhase::outside) stop_noting(cache);
+}
 
 void frame_cache_clear(FrameCache& cache, Frame& target) {
     BackgroundOp op{};

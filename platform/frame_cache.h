@@ -57,7 +57,9 @@ struct FrameCache {
 void frame_cache_begin(FrameCache& cache, Frame& target);
 void frame_cache_end(FrameCache& cache);
 
-// The target's pixels were changed by other means than these calls.
+// The target's pixels change by other means than these calls. Between
+// frames, call it at any time; within a frame, before the change: what is
+// held back is drawn first, and the rest of the frame in full.
 void frame_cache_forget(FrameCache& cache);
 
 // As frame.h's operations, into target (the begun frame's, inside a frame).

@@ -137,7 +137,7 @@ TEST_F(FrameCacheTest, EveryFrameIsTheFrameDrawnInFull) {
         if (kind >= 21 && kind < 23) clear();
         if (kind >= 23 && kind < 25) line(-5000, between(0, 599), 5000, between(0, 599), 0xFF0000FF);
         if (kind >= 25 && kind < 27) circle(400, 300, between(60, 500), 0xFF00AA00);  // more pixels than are noted
-        circle(between(-10, 810), between(-10, 610), 4, 0xFFFFFF9B);
+        if (!chance(10)) circle(between(-10, 810), between(-10, 610), 4, 0xFFFFFF9B);
         end();
         expect_targets_drawn_in_full("frame " + std::to_string(frame));
         if (HasFatalFailure()) return;
@@ -173,6 +173,45 @@ TEST_F(FrameCacheTest, AFrameWithTheLastBackgroundRedrawsOnlyTheOverlay) {
     line(110, 100, 111, 100, 0xFFFF0000);
     end();
     expect_targets_drawn_in_full("after forgetting");
+}
+
+// Frames of a background alone, the same twice and then another: the second
+// has nothing to put back, and the third clears all the first one drew.
+TEST_F(FrameCacheTest, FramesWithoutAnOverlay) {
+    for (int frame = 0; frame < 2; ++frame) {
+        begin(0);
+        clear();
+        text(100, 100, "TITLE", 0xFFFFFFFF);
+        box(90, 90, 150, 115, kOutline);
+        end();
+        expect_targets_drawn_in_full("the same background, frame " + std::to_string(frame));
+    }
+    begin(0);
+    clear();
+    text(300, 300, "OTHER", 0xFFFFFFFF);
+    end();
+    expect_targets_drawn_in_full("a new background");
+}
+
+// The target about to be changed by other means in the middle of a frame,
+// here while the frame's background still matched the last one and was held
+// back: what was held back is drawn first, and the rest of the frame in full.
+TEST_F(FrameCacheTest, ForgettingWithinAFrame) {
+    for (int frame = 0; frame < 2; ++frame) {
+        begin(0);
+        city_background(-400, -300);
+        line(200 + frame, 200, 201 + frame, 200, 0xFFFF0000);
+        end();
+    }
+    begin(0);
+    clear();
+    text(428, 332, "VAD", 0xFF88FF88);
+    frame_cache_forget(cache);
+    frame_clear(targets[0]);
+    frame_clear(references[0]);
+    line(10, 10, 11, 10, 0xFFFF0000);
+    end();
+    expect_targets_drawn_in_full("forgotten within a frame");
 }
 
 // A background that matches the last one only in part is drawn in full, with

@@ -386,7 +386,7 @@ TEST(FrameText, OnlyTheGlyphsSetBitsAreDrawn) {
 }
 
 // Painting while noting paints the same pixels, and notes exactly the pixels
-// painted on the screen, each once per time it was painted.
+// painted on the screen.
 TEST(FrameNoting, NotesThePixelsPaintedAndPaintsTheSame) {
     enum class Kind { line, box, circle, text };
     struct Shape {
