@@ -44,25 +44,28 @@ void warm_up(benchmark::State& state) {
     }
 }
 
-void drawn_pass(benchmark::State& state) {
-    world = running_world();
+// Times whole passes of world, from where it stands.
+void time_passes(benchmark::State& state) {
     for (auto _ : state) {
         run_pass(world);
         benchmark::ClobberMemory();
     }
 }
 
+void drawn_pass(benchmark::State& state) {
+    world = running_world();
+    time_passes(state);
+}
+
 // A pass while the player walks right and the camera follows: every frame
-// has a background of its own and is drawn in full.
+// has a background of its own, the last one's pixels cleared and the
+// outlines and label drawn again.
 void drawn_pass_camera_moving(benchmark::State& state) {
     world = running_world();
     headless_set_key_down(kScanRight, true);
     const std::int32_t camera_x = world.camera_x;
     while (world.camera_x == camera_x) run_pass(world);
-    for (auto _ : state) {
-        run_pass(world);
-        benchmark::ClobberMemory();
-    }
+    time_passes(state);
     headless_release_all_keys();
 }
 
