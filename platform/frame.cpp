@@ -72,13 +72,16 @@ static void vertical_span(const Painter& painter, Coord x, Coord y1, Coord y2) {
     for (Coord y = y1; y <= y2; ++y) painter.pixel(x, y);
 }
 
-// The C library's fill of wide characters, 32-bit words here, is its fastest
-// fill of a word pattern: as fast as memset, a third faster than std::fill.
-static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-
+// Where wide characters are 32-bit words, as on Linux, the C library's fill of
+// them is its fastest fill of a word pattern: as fast as memset, a quarter
+// faster than std::fill. Windows has 16-bit wide characters.
 void frame_clear(Frame& frame) {
-    std::wmemset(reinterpret_cast<wchar_t*>(&frame.pixels[0][0]), static_cast<wchar_t>(kFrameBlack),
-                 kFrameWidth * kFrameHeight);
+    std::uint32_t* const first = &frame.pixels[0][0];
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(kFrameBlack), kFrameWidth * kFrameHeight);
+    } else {
+        std::fill_n(first, kFrameWidth * kFrameHeight, kFrameBlack);
+    }
 }
 
 static Coord sign(Coord v) { return (v > 0) - (v < 0); }
