@@ -146,11 +146,11 @@ bool write_frame(const char* path, const Frame& frame, std::string& error) {
         error = std::string("cannot write frame '") + path + "': " + std::strerror(errno);
         return false;
     }
-    std::fprintf(file, "P6\n%d %d\n255\n", kFrameWidth, kFrameHeight);
-    unsigned char row[kFrameWidth * 3];
-    for (int y = 0; y < kFrameHeight; ++y) {
+    std::fprintf(file, "P6\n%d %d\n255\n", kScreenWidth, kScreenHeight);
+    unsigned char row[kScreenWidth * 3];
+    for (int y = 0; y < kScreenHeight; ++y) {
         unsigned char* out = row;
-        for (int x = 0; x < kFrameWidth; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint32_t pixel = frame.pixels[y][x];
             *out++ = static_cast<unsigned char>(pixel >> 16);
             *out++ = static_cast<unsigned char>(pixel >> 8);
