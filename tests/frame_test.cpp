@@ -45,7 +45,8 @@ void expect_frame(const Expected& expected, const std::string& what) {
 }
 
 int count_colour(std::uint32_t colour) {
-    return static_cast<int>(std::count(&frame.pixels[0][0], &frame.pixels[0][0] + kScreenWidth * kScreenHeight, colour));
+    return static_cast<int>(
+        std::count(&frame.pixels[0][0], &frame.pixels[0][0] + kScreenWidth * kScreenHeight, colour));
 }
 
 // The line by its definition: one pixel for every step along the longer axis,

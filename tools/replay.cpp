@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "game/main_loop.h"
-#include "game/player.h"
 #include "game/world.h"
 #include "platform/display_headless.h"
 #include "tools/key_script.h"
@@ -49,18 +47,6 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool parse_count(const char* text, std::int32_t& count) {
-    if (*text == '\0') return false;
-    std::int64_t value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        value = value * 10 + (*c - '0');
-        if (value > std::numeric_limits<std::int32_t>::max()) return false;
-    }
-    count = static_cast<std::int32_t>(value);
-    return true;
-}
-
 // Returns 0 when the options are good, -1 after --help, or the exit status.
 int parse_options(int argc, char** argv, Options& options) {
     bool seen_passes = false, seen_keys = false, seen_frame = false;
@@ -76,7 +62,7 @@ int parse_options(int argc, char** argv, Options& options) {
         } else if (option == "--passes") {
             if (seen_passes) return fail("option '--passes' given twice");
             seen_passes = true;
-            if (!parse_count(argv[++i], options.passes)) {
+            if (!parse_whole_number(argv[++i], options.passes)) {
                 return fail(std::string("--passes must be a whole number from 0 to 2147483647, not '") + argv[i] + "'");
             }
         } else if (option == "--keys") {
@@ -115,13 +101,6 @@ bool read_file(const char* path, std::string& text, std::string& error) {
     std::fclose(file);
     if (failed) error = std::string("cannot read key script '") + path + "': " + std::strerror(read_errno);
     return !failed;
-}
-
-void hold_keys(unsigned keys) {
-    headless_set_key_down(kScanUp, (keys & kKeyUp) != 0);
-    headless_set_key_down(kScanDown, (keys & kKeyDown) != 0);
-    headless_set_key_down(kScanLeft, (keys & kKeyLeft) != 0);
-    headless_set_key_down(kScanRight, (keys & kKeyRight) != 0);
 }
 
 std::string state_text(const WorldState& world, std::int32_t passes) {
