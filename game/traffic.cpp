@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,13 +78,13 @@ static std::int32_t moves_to_intersection(const Car& car) {
 }
 
 // What the traffic remembers of each car from one pass to the next, so that
-// the pass of most cars is a comparison and a few additions: the car as the
+// the pass of most cars is a few comparisons and additions: the car as the
 // traffic left it (position, direction and speed), its whole step (direction
 // times speed) and the unit moves still ahead of it to its next intersection.
 // A car found otherwise than it was left, whatever changed it, is worked out
 // afresh, so what the cars do never depends on what is remembered here.
 struct CarMemo {
-    std::uint64_t position;   // x and y, as the car holds them
+    std::uint64_t position;   // x and y, as the car held them
     std::uint64_t direction;  // dx and dy
     std::int32_t speed;
     std::int32_t ahead;
@@ -92,13 +93,24 @@ struct CarMemo {
 
 static CarMemo memos[kCarCapacity];
 
-static std::uint64_t pair_of(const std::int32_t& first) {
-    std::uint64_t pair;
-    std::memcpy(&pair, &first, sizeof pair);
-    return pair;
+// Two neighbouring fields of a car as one word, so that one comparison
+// checks both.
+static std::uint64_t two_fields(const Car& car, std::size_t offset) {
+    std::uint64_t both;
+    std::memcpy(&both, reinterpret_cast<const unsigned char*>(&car) + offset, sizeof both);
+    return both;
+}
+static_assert(offsetof(Car, y) == offsetof(Car, x) + sizeof(std::int32_t));
+static_assert(offsetof(Car, dy) == offsetof(Car, dx) + sizeof(std::int32_t));
+
+static std::uint64_t position_of(const Car& car) { return two_fields(car, offsetof(Car, x)); }
+static std::uint64_t direction_of(const Car& car) { return two_fields(car, offsetof(Car, dx)); }
+
+static bool as_left(const Car& car, const CarMemo& memo) {
+    return position_of(car) == memo.position && direction_of(car) == memo.direction && car.speed == memo.speed;
 }
 
-// A pass of a car that meets an intersection within its speed `ahead` moves
+// A pass of a car that meets an intersection within its speed, `ahead` moves
 // on: up to it, what happens there, and on.
 static void drive_through_intersection(Car& car, std::int32_t ahead, RandomSource& random, std::int32_t player_x,
                                        std::int32_t player_y) {
@@ -124,13 +136,11 @@ void advance_traffic(WorldState& world) {
         Car& car = world.cars[index];
         CarMemo& memo = memos[index];
         assert(drives_along_a_lane(car));
-        const bool as_left = ((pair_of(car.x) ^ memo.position) | (pair_of(car.dx) ^ memo.direction) |
-                              static_cast<std::uint32_t>(car.speed ^ memo.speed)) == 0;
-        if (as_left && memo.ahead > memo.speed) {
+        if (as_left(car, memo) && memo.ahead > memo.speed) {
+            memo.ahead -= memo.speed;
             car.x += memo.step_x;
             car.y += memo.step_y;
-            memo.position = pair_of(car.x);
-            memo.ahead -= memo.speed;
+            memo.position = position_of(car);
         } else {
             due_cars[due++] = index;
         }
@@ -145,7 +155,7 @@ void advance_traffic(WorldState& world) {
             car.x += car.dx * car.speed;
             car.y += car.dy * car.speed;
         }
-        memos[index] = CarMemo{pair_of(car.x),     pair_of(car.dx),   car.speed, moves_to_intersection(car),
-                               car.dx * car.speed, car.dy * car.speed};
+        memos[index] = CarMemo{position_of(car),           direction_of(car),  car.speed,
+                               moves_to_intersection(car), car.dx * car.speed, car.dy * car.speed};
     }
 }
