@@ -11,6 +11,9 @@
 # linker does not take (-fcf-protection off x86, say) is left out.
 option(RIZIDI_HARDENING "Harden optimised Linux builds the way Debian builds its packages" ON)
 
+# A generator expression true for a hardened build, for the package test.
+set(rizidi_hardened 0)
+
 if(RIZIDI_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
   include(CheckCXXCompilerFlag)
   include(CheckCXXSourceCompiles)
@@ -63,6 +66,7 @@ if(RIZIDI_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_EXECUTABLE_
     endif()
   endforeach()
 
+  set(rizidi_hardened "$<CONFIG:${rizidi_optimised_configs}>")
   foreach(option IN LISTS rizidi_hardening_compile_options)
     add_compile_options($<$<CONFIG:${rizidi_optimised_configs}>:${option}>)
   endforeach()

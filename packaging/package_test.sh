@@ -6,11 +6,13 @@
 # and desktop entry; icons of their sizes and man pages that render cleanly;
 # the game in /usr/games giving its report without a display, and
 # rizidi-replay giving the same bytes as the build's own. Last, an install to a
-# prefix of its own, whose desktop entry starts the game there.
-#   package_test.sh BUILD_DIR SCRATCH_DIR SOURCE_DIR APP_ID BUILT_RIZIDI BUILT_RIZIDI_REPLAY
+# prefix of its own, whose desktop entry starts the game there. The hardening
+# is checked only in a build that is hardened (not a debug or sanitizer one).
+#   package_test.sh BUILD_DIR SCRATCH_DIR SOURCE_DIR APP_ID BUILT_RIZIDI BUILT_RIZIDI_REPLAY hardened|not-hardened
 set -euo pipefail
-if [[ $# -ne 6 ]]; then
-    echo "usage: package_test.sh BUILD_DIR SCRATCH_DIR SOURCE_DIR APP_ID BUILT_RIZIDI BUILT_RIZIDI_REPLAY" >&2
+usage="usage: package_test.sh BUILD_DIR SCRATCH_DIR SOURCE_DIR APP_ID BUILT_RIZIDI BUILT_RIZIDI_REPLAY hardened|not-hardened"
+if [[ $# -ne 7 || ! $7 =~ ^(hardened|not-hardened)$ ]]; then
+    echo "$usage" >&2
     exit 2
 fi
 build_dir=$1
@@ -19,6 +21,7 @@ source_dir=$3
 app_id=$4
 built_game=$5
 built_replay=$6
+hardening=$7
 
 failures=0
 fail() {
@@ -88,35 +91,45 @@ lintian --display-info --pedantic --show-overrides "$deb" >"$scratch/lintian.log
 cat "$scratch/lintian.log"
 ((status == 0)) || fail "lintian ended with status $status"
 if grep -E '^[EW]: ' "$scratch/lintian.log" >/dev/null; then fail "lintian reports errors or warnings"; fi
-if grep -E '^[A-Z]: rizidi[^:]*: hardening-' "$scratch/lintian.log" >/dev/null; then
-    fail "lintian finds a program not hardened"
-fi
 # The package's only override is the one it is shipped for, so that no other
 # tag hides behind it.
 overridden=$(grep -E '^O: ' "$scratch/lintian.log" || true)
 [[ "$overridden" == 'O: rizidi: package-section-games-but-has-usr-bin' ]] ||
     fail "lintian overrode other tags than package-section-games-but-has-usr-bin: $overridden"
 
-echo "== hardening-check"
-# The executable is marked for control-flow protection only if every object
-# linked into it is, and the C library's start files of some systems (Debian
-# 12's among them) are not, so no program there is marked. Then the check is
-# that our own code has the landing pads the protection puts at each function.
-hardening_options=()
-for start_file in Scrt1.o crti.o crtn.o; do
-    if ! readelf -n "$(c++ -print-file-name="$start_file")" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
-        hardening_options=(--nocfprotection)
+echo "== hardening"
+if [[ $hardening == hardened ]]; then
+    if grep -E '^[A-Z]: rizidi[^:]*: hardening-' "$scratch/lintian.log" >/dev/null; then
+        fail "lintian finds a program not hardened"
     fi
-done
-if [[ ${#hardening_options[@]} -ne 0 ]]; then
-    echo "the C library's start files are not marked for control-flow protection; checking for landing pads instead"
-    for program in "$built_game" "$built_replay"; do
-        objdump -d --disassemble=main "$program" | grep -A1 '<main>:' | grep -q endbr64 ||
-            fail "$program is not built with control-flow protection: main does not start with endbr64"
+    # An executable is marked for control-flow protection only if every
+    # object linked into it is, and the C library's start files of some
+    # systems (Debian 12's among them) are not, so no program there is
+    # marked. Then the check is that our own code has the landing pads the
+    # protection puts at each function, on x86 where it exists.
+    hardening_options=()
+    for start_file in Scrt1.o crti.o crtn.o; do
+        if ! readelf -n "$(c++ -print-file-name="$start_file")" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK'; then
+            hardening_options=(--nocfprotection)
+        fi
     done
-fi
-if ! hardening-check "${hardening_options[@]}" "$root/usr/games/rizidi" "$root/usr/bin/rizidi-replay"; then
-    fail "hardening-check finds a program not hardened"
+    if [[ ${#hardening_options[@]} -ne 0 ]]; then
+        echo "the C library's start files are not marked for control-flow protection"
+        if [[ $(uname -m) == x86_64 ]]; then
+            for program in "$built_game" "$built_replay"; do
+                if objdump -d --disassemble=main "$program" | grep -A1 '<main>:' | grep -q endbr64; then
+                    echo "$(basename "$program"): main starts with the landing pad endbr64"
+                else
+                    fail "$program is not built with control-flow protection: main does not start with endbr64"
+                fi
+            done
+        fi
+    fi
+    if ! hardening-check "${hardening_options[@]}" "$root/usr/games/rizidi" "$root/usr/bin/rizidi-replay"; then
+        fail "hardening-check finds a program not hardened"
+    fi
+else
+    echo "this build is not hardened (a debug or sanitizer build, or RIZIDI_HARDENING=OFF): hardening not checked"
 fi
 
 echo "== copyright and changelog"
