@@ -1,9 +1,9 @@
 # Optimised Linux builds are hardened as Debian builds its own packages
 # (dpkg-buildflags): checked buffer and string calls of the C library, a
-# canary in every function with an array or an address taken, probes that
-# keep a large stack allocation from jumping over the guard page, control-flow
-# protection, a position-independent executable, and relocations made
-# read-only and resolved before the program starts.
+# canary in every function with a local array or a local whose address is
+# taken, probes that keep a large stack allocation from jumping over the
+# guard page, control-flow protection, a position-independent executable,
+# and relocations made read-only and resolved before the program starts.
 #
 # Only optimised builds, since _FORTIFY_SOURCE needs the optimiser; the debug
 # and sanitizer builds keep their own flags. Only Linux ELF targets: these
