@@ -6,10 +6,11 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev)
 # The tests, the real-window tests under Xvfb, the package test (cpack with
-# dpkg-shlibdeps, desktop-file-validate, groff for the man pages) and the
-# style checks.
+# dpkg-shlibdeps, lintian, hardening-check from devscripts, appstreamcli,
+# desktop-file-validate, groff for the man pages) and the style checks.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-    libx11-dev desktop-file-utils dpkg-dev file groff-base clang-format clang-tidy)
+    libx11-dev desktop-file-utils dpkg-dev file groff-base lintian devscripts appstream binutils
+    clang-format clang-tidy)
 
 packages=("${build_packages[@]}")
 if [[ "${1:-}" == "--test" ]]; then packages+=("${test_packages[@]}"); fi
