@@ -2,7 +2,8 @@
 # Measures the CPU share of the real game in a real window on a headless sway
 # (natively, floating as it asks and tiled as a rule can force it, and under
 # XWayland) and under a private Xvfb, in alternating rounds, with the share of
-# the display server beside it, and the window's size and state. A share is
+# the display server beside it (sway, with XWayland for the XWayland case, or
+# Xvfb), and the window's drawing area and state. A share is
 # the process's user and system time (/proc/PID/stat) over the wall time of
 # the measurement, as in scripts/cpu_share.sh.
 #   scripts/wayland_cpu_share.sh [BUILD_DIR]     (default: build)
@@ -26,21 +27,24 @@ clock_ticks=$(getconf CLK_TCK)
 # utime + stime, the 14th and 15th fields, counted after the ")" of the name.
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
-# share PIDS...: the share of one core, in per cent, that each process used
-# over the next $seconds seconds.
+# ticks PIDS...: the CPU ticks of the processes together.
+ticks() {
+    local pid total=0
+    for pid in "$@"; do total=$((total + $(cpu_ticks "$pid"))); done
+    echo "$total"
+}
+
+# share GAME_PID SERVER_PIDS...: the share of one core, in per cent, that the
+# game used over the next $seconds seconds, and that the display server's
+# processes used together.
 share() {
-    local pid start_time end_time
-    local -a start_ticks=() end_ticks=()
-    for pid in "$@"; do start_ticks+=("$(cpu_ticks "$pid")"); done
-    start_time=$(date +%s.%N)
+    local game=$1 game_start server_start start_time game_end server_end end_time
+    shift
+    game_start=$(ticks "$game") server_start=$(ticks "$@") start_time=$(date +%s.%N)
     sleep "$seconds"
-    for pid in "$@"; do end_ticks+=("$(cpu_ticks "$pid")"); done
-    end_time=$(date +%s.%N)
-    for i in "${!start_ticks[@]}"; do
-        awk -v t="$((end_ticks[i] - start_ticks[i]))" -v hz="$clock_ticks" -v s="$start_time" -v e="$end_time" \
-            'BEGIN { printf "%.1f ", 100 * t / hz / (e - s) }'
-    done
-    echo
+    game_end=$(ticks "$game") server_end=$(ticks "$@") end_time=$(date +%s.%N)
+    awk -v g="$((game_end - game_start))" -v x="$((server_end - server_start))" -v hz="$clock_ticks" \
+        -v s="$start_time" -v e="$end_time" 'BEGIN { printf "%.1f %.1f\n", 100 * g / hz / (e - s), 100 * x / hz / (e - s) }'
 }
 
 xvfb_pid=
@@ -59,7 +63,7 @@ trap cleanup_with_xvfb EXIT
 # measure CASE: one run of the game; sets window (its drawing area's size
 # and state), game_share and server_share.
 measure() {
-    local server_pid
+    local server_pids
     case $1 in
         floating | tiled | xwayland)
             if [[ $1 == tiled ]]; then
@@ -73,7 +77,11 @@ measure() {
             window="${WINDOW_WIDTH}x${WINDOW_HEIGHT},${WINDOW_TYPE/floating_con/floating}"
             window=${window/,con/,tiled}
             sleep "$settle"
-            server_pid=$SWAY_PID
+            server_pids=("$SWAY_PID")
+            if [[ $1 == xwayland ]]; then
+                server_pids+=("$(xwayland_pid)")
+                [[ -n ${server_pids[1]} ]] || fail "no XWayland server runs on $X_DISPLAY"
+            fi
             ;;
         xvfb)
             exec {display_fd}>"$WORK/display"
@@ -96,11 +104,11 @@ measure() {
             window=$(DISPLAY=":$number" xwininfo -id "$id" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
                 END { print w "x" h ",fixed" }')
             sleep "$settle"
-            server_pid=$xvfb_pid
+            server_pids=("$xvfb_pid")
             ;;
     esac
     process_alive "$GAME_PID" || fail "the game ended early: $(cat "$WORK/game.err")"
-    read -r game_share server_share < <(share "$GAME_PID" "$server_pid")
+    read -r game_share server_share < <(share "$GAME_PID" "${server_pids[@]}")
     end_process "$GAME_PID" TERM
     GAME_PID=
     if [[ $1 == xvfb ]]; then
