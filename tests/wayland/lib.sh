@@ -255,8 +255,9 @@ show_game() {
 # of an SDL fault with keyboards whose keymap names no layout, as wtype's does.
 type_keys() { as_user wtype -s 300 "$@"; }
 
-# hold_key KEY: holds KEY down until release_key; sway releases a virtual
-# keyboard's keys when its program ends.
+# hold_key KEY: holds KEY down until release_key KEY. sway does not always
+# release the keys of a virtual keyboard whose program ends, so the release
+# is sent by a new one, with the same keymap (wtype's has the keys it types).
 hold_key() {
     user_env
     "${USER_ENV[@]}" wtype -s 300 -P "$1" -s 600000 &
@@ -265,6 +266,7 @@ hold_key() {
 release_key() {
     end_process "$WTYPE_PID" TERM
     WTYPE_PID=
+    type_keys -p "$1"
 }
 
 # wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and

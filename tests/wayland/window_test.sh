@@ -60,7 +60,7 @@ until ((camera_moves >= 3)); do
     last_x=$DOT_X last_blocks=$BLOCKS_X
 done
 ((seen_between > 0)) || fail "holding Right: no capture showed the dot on its way to $right_limit"
-release_key
+release_key Right
 deadline=$(($(now_ms) + 5000))
 capture "$WORK/frame.ppm"
 locate "$WORK/frame.ppm"
