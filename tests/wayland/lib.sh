@@ -96,6 +96,7 @@ fi
 GAME=$WORK/rizidi
 cp "$GAME_BUILT" "$GAME"
 chmod 755 "$GAME"
+
 # new_user_folder DIR: an empty folder of the unprivileged user's own.
 new_user_folder() {
     rm -rf "$1"
@@ -161,7 +162,7 @@ start_sway() {
 # running on its own: its process id, empty once it has ended.
 xwayland_pid() {
     [[ -n ${X_DISPLAY:-} ]] || return 0
-    pgrep -f "^Xwayland $X_DISPLAY " | head -n1 || true
+    pgrep -f "(^|/)Xwayland $X_DISPLAY " | head -n1 || true
 }
 
 # stop_sway SIGNAL: ends the compositor; sets SWAY_END_MS, when it was gone.
@@ -294,12 +295,11 @@ expect_quiet_end() {
         fail "the game's standard error is '$(cat -A "$WORK/game.err")', not '$(cat -A "$WORK/expected.err")'"
 }
 
-# headless_frame FILE [KEY SCRIPT LINES...]: the replay tool's frame after pass
-# 4000 of a run without keys, or after the last pass a key script names.
+# headless_frame FILE PASSES [KEY SCRIPT LINES...]: the replay tool's frame
+# after PASSES passes, with the keys the lines hold.
 headless_frame() {
-    local file=$1 passes=4000
-    shift
+    local file=$1 passes=$2
+    shift 2
     printf '%s\n' "$@" >"$WORK/keys.txt"
-    (($# > 0)) && passes=$(awk 'END { print $1 }' "$WORK/keys.txt")
     "$REPLAY" --passes "$passes" --keys "$WORK/keys.txt" --frame "$file" || fail "rizidi-replay failed"
 }

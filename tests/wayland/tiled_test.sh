@@ -5,7 +5,7 @@
 # keep coming; Escape still ends the game with status 0.
 source "$(dirname "$0")/lib.sh"
 
-headless_frame "$WORK/expected.ppm"
+headless_frame "$WORK/expected.ppm" 4000
 locate "$WORK/expected.ppm"
 start_dot_x=$DOT_X start_dot_y=$DOT_Y
 

@@ -7,11 +7,12 @@
 # written anywhere.
 source "$(dirname "$0")/lib.sh"
 
-headless_frame "$WORK/expected.ppm"
+headless_frame "$WORK/expected.ppm" 4000
 locate "$WORK/expected.ppm"
 start_dot_x=$DOT_X start_dot_y=$DOT_Y start_blocks_x=$BLOCKS_X start_blocks_y=$BLOCKS_Y
-# Right held long after the dot reached the dead zone: where it stops.
-headless_frame "$WORK/right.ppm" "4000 R" "4400 R"
+# Right held from the first frame on, long after the dot reached the dead
+# zone: where it stops.
+headless_frame "$WORK/right.ppm" 4400 "4000 R"
 locate "$WORK/right.ppm"
 right_limit=$DOT_X
 ((right_limit > start_dot_x)) || fail "the replay's dot did not move right"
