@@ -104,6 +104,45 @@ void close_window() {
     main_thread.sdl_started = false;
 }
 
+// The display connection is gone, and every window with it: the game cannot
+// go on. The process ends here and now, on the main thread, while the game
+// thread may be in the middle of a pass: exit() would run the static
+// destructors (the shared state with its mutexes, SDL's and the C++
+// library's) under its feet, so _Exit ends it without them. The line goes out
+// through write(), which takes no stdio lock another thread could hold.
+[[noreturn]] void end_for_lost_display() {
+    static constexpr char kLostDisplay[] = "rizidi: the display connection was lost\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLostDisplay, sizeof kLostDisplay - 1);
+    std::_Exit(1);
+}
+
+#ifdef SDL_VIDEO_DRIVER_X11
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC
+constexpr const char* kXlibName = SDL_VIDEO_DRIVER_X11_DYNAMIC;
+#else
+constexpr const char* kXlibName = "libX11.so.6";
+#endif
+
+// Xlib's display is opaque here: its I/O error handler takes it as a pointer.
+using XlibIoErrorHandler = int (*)(void* display);
+using XlibSetIoErrorHandler = XlibIoErrorHandler (*)(XlibIoErrorHandler handler);
+
+int on_x_connection_lost(void* /*display*/) { end_for_lost_display(); }
+
+// SDL leaves Xlib's I/O error handler as it is, which reports a broken
+// connection in words of its own and calls exit(): the lost X server ends the
+// game as a lost display does under any driver. Xlib is the one SDL loaded.
+void watch_x_connection() {
+    void* xlib = SDL_LoadObject(kXlibName);
+    if (xlib == nullptr) return;
+    auto set_handler = reinterpret_cast<XlibSetIoErrorHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+    if (set_handler != nullptr) set_handler(on_x_connection_lost);
+    SDL_UnloadObject(xlib);
+}
+#else
+void watch_x_connection() {}
+#endif
+
 // Without a display, probing the video drivers can make a system library print
 // to the standard error stream, where the game's error report must stand
 // alone; the game thread is waiting meanwhile, so nothing else is written.
@@ -134,9 +173,19 @@ bool open_window() {
     }
     // On X11 the window's own surface is shown by a plain image copy, far
     // cheaper than going through a texture.
-    if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        watch_x_connection();
+    }
     main_thread.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
                                           kScreenHeight, SDL_WINDOW_SHOWN);
+    if (main_thread.window != nullptr) {
+        // On Wayland the compositor learns that the window keeps its size
+        // only from its size limits, which SDL leaves unset there for a window
+        // the user cannot resize: a tiling one would stretch it over the screen.
+        SDL_SetWindowMinimumSize(main_thread.window, kScreenWidth, kScreenHeight);
+        SDL_SetWindowMaximumSize(main_thread.window, kScreenWidth, kScreenHeight);
+    }
     if (main_thread.window == nullptr || SDL_GetWindowSurface(main_thread.window) == nullptr) {
         close_window();
         return false;
@@ -215,7 +264,10 @@ void handle_event(const SDL_Event& event) {
                 default: break;
             }
             break;
-        default: break;  // SDL_QUIT among them: only Escape ends the game
+        // With no signal handlers and no quit on closing the last window,
+        // SDL reports only a lost display connection as a quit.
+        case SDL_QUIT: end_for_lost_display();
+        default: break;  // only Escape ends the game
     }
 }
 
@@ -248,6 +300,13 @@ void present() {
     // Under the frame lock throughout: the game may be drawing into the
     // surface itself, and SDL frees an outdated surface when asked for it.
     std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
+    if (main_thread.surface_remade && shared.drawn_frame != &shared.own_frame) {
+        // SDL frees the old surface, and the frame in it, once asked for the
+        // new one: the frame is kept, so that a compositor that resizes the
+        // window as it places it does not lose the first frame.
+        shared.own_frame = *shared.drawn_frame;
+        shared.drawn_frame = &shared.own_frame;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
     const bool drawn_into_surface = shared.drawn_frame != &shared.own_frame;
     if (drawn_into_surface && (!surface_is_frame(surface) || surface->pixels != shared.drawn_frame)) {
