@@ -96,7 +96,7 @@ static CarMemo memos[kCarCapacity];
 // Two neighbouring fields of a car as one word, so that one comparison
 // checks both.
 static std::uint64_t two_fields(const Car& car, std::size_t offset) {
-    std::uint64_t both;
+    std::uint64_t both = 0;
     std::memcpy(&both, reinterpret_cast<const unsigned char*>(&car) + offset, sizeof both);
     return both;
 }
