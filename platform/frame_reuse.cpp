@@ -54,14 +54,14 @@ struct PaintCovering {
 
     void pixel(Coord x, Coord y) {
         const std::int32_t at = index_of(x, y);
-        std::uint32_t& pixel = reuse.target->pixels[0][at];
+        std::uint32_t* const pixels = &reuse.target->pixels[0][0];
         if (reuse.overlay_count < kOverlayPixelCapacity) {
-            reuse.overlay[reuse.overlay_count++] = CoveredPixel{at, pixel};
+            reuse.overlay[reuse.overlay_count++] = CoveredPixel{at, pixels[at]};
         } else {
             reuse.complete = false;
             reuse.background_kept = false;
         }
-        pixel = colour;
+        pixels[at] = colour;
     }
     void row(Coord y, Coord x1, Coord x2) {
         for (Coord x = x1; x <= x2; ++x) pixel(x, y);
