@@ -4,22 +4,25 @@
 # installing what is missing on Debian or Ubuntu as scripts/setup.sh does.
 # SDL2 for the web is built from the source of the system's own libsdl2 and kept
 # in the cache outside the clone, keyed on that source and on the toolchain.
-# With --serve, serves build-web/ on 127.0.0.1 afterwards.
+# With --serve, serves build-web/ on 127.0.0.1 afterwards; with --test it also
+# installs what the browser tests need (Chromium, npm), as scripts/ci_web.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: bash scripts/web.sh [--serve] [--port N] [--sdl-source FILE]"
+usage="usage: bash scripts/web.sh [--serve] [--port N] [--sdl-source FILE] [--test]"
 fail() {
     echo "web: $*" >&2
     exit 1
 }
 
 serve=false
+test_tools=false
 port=8000
 sdl_source_args=()
 while (($# > 0)); do
     case $1 in
         --serve) serve=true; shift ;;
+        --test) test_tools=true; shift ;;
         --port)
             [[ $# -ge 2 ]] || fail "--port needs a number ($usage)"
             [[ $2 =~ ^[0-9]+$ ]] && ((10#$2 >= 1 && 10#$2 <= 65535)) || fail "--port must be from 1 to 65535, not '$2'"
@@ -39,6 +42,11 @@ done
 # Emscripten brings its own clang, binaryen and Node; libsdl2-dev names the
 # SDL version whose source is built.
 packages=(emscripten cmake make python3 libsdl2-dev ca-certificates)
+if $test_tools; then
+    packages+=(chromium)
+    # Node from elsewhere than Debian may bring npm with it.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     command -v emcmake >/dev/null 2>&1 ||
         fail "this is not a Debian or Ubuntu system; install Emscripten 3.1 and CMake (here: ${packages[*]}) and run again"

@@ -30,5 +30,7 @@ configure_file(packaging/icons/rizidi-32.png rizidi-32.png COPYONLY)
 # Debian's Node modules only when told where they are.
 set_property(TARGET rizidi_web rizidi-replay PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
-# The replay tool under Node, on the real file system.
-target_link_options(rizidi-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+# The replay tool under Node, on the real file system. Its .wasm is read and
+# compiled at once, not fetched: Node 20 has a fetch that takes no file paths.
+target_link_options(rizidi-replay PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sWASM_ASYNC_COMPILATION=0)

@@ -200,7 +200,7 @@ export async function replay(passes, keyScript) {
     writeFileSync(keys, keyScript);
     const { stdout } = await run(
       process.execPath,
-      ["--no-experimental-fetch", join(webDir, "rizidi-replay.js"), "--passes", String(passes), "--keys", keys,
+      [join(webDir, "rizidi-replay.js"), "--passes", String(passes), "--keys", keys,
         "--state", "--frame", frame],
       { maxBuffer: 64 * 1024 * 1024 },
     );
