@@ -5,7 +5,8 @@
 # SDL2 for the web is built from the source of the system's own libsdl2 and kept
 # in the cache outside the clone, keyed on that source and on the toolchain.
 # With --serve, serves build-web/ on 127.0.0.1 afterwards; with --test it also
-# installs what the browser tests need (Chromium, npm), as scripts/ci_web.sh does.
+# installs what the browser tests need (Chromium, npm, clang-tidy), as
+# scripts/ci_web.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,7 +44,7 @@ done
 # SDL version whose source is built.
 packages=(emscripten cmake make python3 libsdl2-dev ca-certificates)
 if $test_tools; then
-    packages+=(chromium)
+    packages+=(chromium clang-tidy)
     # Node from elsewhere than Debian may bring npm with it.
     command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
@@ -113,6 +114,21 @@ done
 echo "web: built build-web/ (index.html, rizidi.js, rizidi.wasm; rizidi-replay.js for Node)"
 
 if $serve; then
-    echo "web: serving build-web/ at http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory build-web "$port"
+    exec python3 - "$port" build-web <<'EOF'
+import functools
+import http.server
+import sys
+
+port, folder = int(sys.argv[1]), sys.argv[2]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as error:
+    sys.exit(f"web: cannot serve on 127.0.0.1:{port}: {error.strerror}")
+print(f"web: serving {folder}/ at http://127.0.0.1:{port}/ (Ctrl+C stops)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+EOF
 fi
