@@ -52,6 +52,13 @@ EM_JS(int, test_holds_frame, (int count), {
     return held ? 1 : 0;
 });
 
+// SDL draws on the page's canvas through its 2D context; without one there
+// is no display to open.
+EM_JS(int, page_can_draw, (), {
+    var canvas = Module['canvas'];
+    return canvas instanceof HTMLCanvasElement && canvas.getContext('2d') ? 1 : 0;
+});
+
 void queue_key(KeyText key) { key_queue_push(web.queue, key); }
 
 void take_events() {
@@ -108,7 +115,7 @@ Frame& display_frame() { return web.frame; }
 
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
     if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
-    if (web.sdl_started) return false;
+    if (web.sdl_started || page_can_draw() == 0) return false;
     SDL_SetMainReady();
     // The pause alone gives the browser its turn: SDL would also yield after
     // showing each frame, from a call Asyncify does not follow.

@@ -1,8 +1,10 @@
 // The browser build as a player meets it, in headless Chromium: the first
 // frame, the picture at known passes against the headless replay's, walking,
-// the focus, the page's scrolling and the end of the game.
+// the focus, the page's scrolling, the end of the game, and a page that
+// cannot draw.
 
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import {
@@ -185,4 +187,33 @@ test("Escape ends the game, and the page says so and how to play again", async (
     // The page says this only when the game ended with status 0.
     assert.equal(await statusText(page), "The game has ended. Reload the page to play again.");
   });
+});
+
+test("a page without a canvas to draw on gets the game's report of error 1, and says so", async () => {
+  const page = await chromium.browser.newPage();
+  try {
+    const errors = [];
+    page.on("console", (message) => {
+      if (message.type() === "error") errors.push(message.text().trim());
+    });
+    page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
+    await page.setRequestInterception(true);
+    page.on("request", async (request) => {
+      if (new URL(request.url()).pathname !== "/") return request.continue();
+      const response = await fetch(request.url());
+      const html = (await response.text()).replace(/<canvas id="canvas"[^>]*><\/canvas>/, '<div id="canvas"></div>');
+      return request.respond({ status: 200, contentType: "text/html; charset=utf-8", body: html });
+    });
+    await page.goto(server.url, { waitUntil: "load" });
+    await waitFor(page, () => document.getElementById("status").textContent.includes("error"), "the error");
+    // The report names the source line that opens the display.
+    const source = readFileSync(new URL("../../game/main_loop.cpp", import.meta.url), "utf8").split("\n");
+    const openLine = source.findIndex((line) => line.includes("display_open(")) + 1;
+    assert.ok(openLine > 0, "no display_open call in game/main_loop.cpp");
+    const report = `Aborting due to runtime error 1 (illegal function call) at line ${openLine} of main_loop.cpp::()`;
+    assert.equal(await statusText(page), `The game stopped with error 1: ${report}. Reload the page to try again.`);
+    assert.deepEqual(errors.filter((text) => text !== ""), [report]);
+  } finally {
+    await page.close();
+  }
 });
