@@ -89,7 +89,6 @@ export async function launchBrowser() {
     executablePath: findChromium(),
     headless: true,
     args,
-    ignoreDefaultArgs: ["--enable-automation"],
     protocolTimeout: deadlineMs * 2,
   });
   return {
