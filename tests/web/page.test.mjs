@@ -1,7 +1,7 @@
 // The browser build as a player meets it, in headless Chromium: the first
 // frame, the picture at known passes against the headless replay's, walking,
-// the focus, the page's scrolling, the end of the game, and a page that
-// cannot draw.
+// the focus, the page's scrolling, the end of the game, a page that cannot
+// draw and one opened as a file.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -22,6 +22,7 @@ import {
   replay,
   startServer,
   waitFor,
+  webDir,
   windowTitle,
 } from "./harness.mjs";
 
@@ -213,6 +214,16 @@ test("a page without a canvas to draw on gets the game's report of error 1, and 
     const report = `Aborting due to runtime error 1 (illegal function call) at line ${openLine} of main_loop.cpp::()`;
     assert.equal(await statusText(page), `The game stopped with error 1: ${report}. Reload the page to try again.`);
     assert.deepEqual(errors.filter((text) => text !== ""), [report]);
+  } finally {
+    await page.close();
+  }
+});
+
+test("opened as a file, the page says to serve it over HTTP rather than wait for ever", async () => {
+  const page = await chromium.browser.newPage();
+  try {
+    await page.goto(`file://${webDir}/index.html`, { waitUntil: "load" });
+    assert.match(await statusText(page), /^Serve this folder over HTTP to play/);
   } finally {
     await page.close();
   }
