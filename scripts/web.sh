@@ -84,6 +84,10 @@ toolchain=$(emcc -v 2>&1 | grep -i -E 'emcc|clang version' || true)
 [[ -n $toolchain ]] || fail "emcc does not say its version; is Emscripten installed?"
 sdl_key=$(printf '%s\n' "$SDL_SOURCE_SHA256" "$toolchain" "${sdl_flags[@]}" | sha256sum | cut -c1-16)
 sdl_prefix=$RIZIDI_CACHE/sdl-web/$sdl_key
+mkdir -p "$RIZIDI_CACHE/sdl-web"
+# One build at a time: another run waits for it, then uses it.
+exec {sdl_lock}>"$RIZIDI_CACHE/sdl-web/.lock"
+flock "$sdl_lock"
 if [[ ! -f $sdl_prefix/.complete ]]; then
     echo "web: building SDL2 for the web into $sdl_prefix (its configure takes minutes; later builds reuse it)"
     sdl_build_start=$SECONDS
@@ -100,6 +104,7 @@ if [[ ! -f $sdl_prefix/.complete ]]; then
     touch "$sdl_prefix/.complete"
     echo "web: SDL2 for the web built in $((SECONDS - sdl_build_start)) s"
 fi
+exec {sdl_lock}>&-
 sdl_config_dir=$(dirname "$(find "$sdl_prefix/install" -name SDL2Config.cmake | head -n1)")
 [[ -f $sdl_config_dir/SDL2Config.cmake ]] || fail "the cached SDL2 in $sdl_prefix has no SDL2Config.cmake"
 
