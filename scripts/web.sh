@@ -42,7 +42,7 @@ done
 
 # Emscripten brings its own clang, binaryen and Node; libsdl2-dev names the
 # SDL version whose source is built.
-packages=(emscripten cmake make python3 libsdl2-dev ca-certificates)
+packages=(emscripten cmake make python3 libsdl2-dev)
 if $test_tools; then
     packages+=(chromium clang-tidy)
     # Node from elsewhere than Debian may bring npm with it.
