@@ -110,8 +110,12 @@ sdl_config_dir=$(dirname "$(find "$sdl_prefix/install" -name SDL2Config.cmake | 
 
 # SDL2_DIR points at the SDL just built: without it CMake would find
 # Emscripten's own stand-in, which asks for a download.
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl_config_dir" \
-    -DRIZIDI_BUILD_TESTS=OFF -DRIZIDI_BUILD_BENCHMARKS=OFF >/dev/null
+mkdir -p build-web
+if ! emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl_config_dir" \
+    -DRIZIDI_BUILD_TESTS=OFF -DRIZIDI_BUILD_BENCHMARKS=OFF >build-web/configure.log 2>&1; then
+    cat build-web/configure.log >&2
+    fail "configuring build-web/ failed"
+fi
 cmake --build build-web -j "$(nproc)"
 for file in index.html rizidi.js rizidi.wasm rizidi-replay.js rizidi-replay.wasm; do
     [[ -s build-web/$file ]] || fail "the build left no build-web/$file"
