@@ -72,12 +72,12 @@ void take_events() {
 // The canvas's surface is SDL_PIXELFORMAT_BGR888: a word 0x00BBGGRR, which
 // SDL shows opaque. The frame's words are 0xAARRGGBB.
 void copy_frame_to(SDL_Surface* surface) {
-    const int width = std::min(surface->w, kFrameWidth);
-    const int height = std::min(surface->h, kFrameHeight);
+    const int width = std::min(surface->w, kScreenWidth);
+    const int height = std::min(surface->h, kScreenHeight);
     if (width <= 0 || height <= 0) return;
     if (surface->format->format != SDL_PIXELFORMAT_BGR888) {
         SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, &web.frame.pixels[0][0],
-                          kFrameWidth * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                          kScreenWidth * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
                           surface->pixels, surface->pitch);
         return;
     }
@@ -111,10 +111,9 @@ void close_window() {
 
 }  // namespace
 
-Frame& display_frame() { return web.frame; }
-
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
-    if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
+    expect_outside_frame();
+    if (width != kScreenWidth || height != kScreenHeight || bits_per_pixel != 32) return false;
     if (web.sdl_started || page_can_draw() == 0) return false;
     SDL_SetMainReady();
     // The pause alone gives the browser its turn: SDL would also yield after
@@ -122,7 +121,7 @@ bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
     web.sdl_started = true;
-    web.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight,
+    web.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
                                   SDL_WINDOW_SHOWN);
     if (web.window == nullptr) {
         close_window();
@@ -145,6 +144,7 @@ bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*
 }
 
 void display_set_title(const char* text) {
+    expect_outside_frame();
     char title[kTitleCapacity + 1];
     std::strncpy(title, text, kTitleCapacity);
     title[kTitleCapacity] = '\0';
@@ -153,7 +153,7 @@ void display_set_title(const char* text) {
 }
 
 void display_lock() {
-    if (web.lock_depth++ == 0) display_draw_begin();
+    if (web.lock_depth++ == 0) display_draw_begin(web.frame);
 }
 
 void display_unlock_all_lines() {
@@ -169,6 +169,7 @@ bool display_key_down(int scan_code) { return scan_code >= 0 && scan_code < kPcS
 KeyText display_next_key() { return key_queue_pop(web.queue); }
 
 void display_pause(int milliseconds) {
+    expect_outside_frame();
     // The refresh: the finished frame goes to the canvas, which the browser
     // shows once it has control again.
     if (web.window != nullptr && web.frame_changed && web.lock_depth == 0 && show_frame()) {
@@ -189,4 +190,7 @@ void display_pause(int milliseconds) {
     }
 }
 
-void display_close() { close_window(); }
+void display_close() {
+    expect_outside_frame();
+    close_window();
+}
