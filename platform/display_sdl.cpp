@@ -44,6 +44,7 @@ struct Shared {
     // draws, takes this at its next lock.
     bool frame_buffer_changed;  // under frame_mutex
     int lock_depth;             // the game thread's alone
+    bool drawn_since_open;      // the game thread's alone
 
     // Requests, the key queue and the game's end.
     std::mutex mutex;
@@ -52,6 +53,10 @@ struct Shared {
     bool request_result;
     char title[kTitleCapacity + 1];
     bool game_finished;
+    // The first frame since the window opened is shown as soon as it is
+    // finished, not at the next refresh: the warm-up before it ends at no
+    // particular time.
+    bool first_frame_finished;
     KeyQueue queue;
 
     std::atomic<bool> keys_down[kPcScanCodes];
@@ -341,6 +346,7 @@ bool ask_main_thread(Request request) {
 
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
     expect_outside_frame();
+    shared.drawn_since_open = false;
     if (width != kScreenWidth || height != kScreenHeight || bits_per_pixel != 32) return false;
     return ask_main_thread(Request::open);
 }
@@ -373,6 +379,12 @@ void display_unlock_all_lines() {
         display_draw_end();
         shared.frame_changed = true;
         shared.frame_mutex.unlock();
+        if (!shared.drawn_since_open) {
+            shared.drawn_since_open = true;
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.first_frame_finished = true;
+            shared.signal.notify_all();
+        }
     }
 }
 
@@ -424,6 +436,10 @@ int display_run(int (*game)()) {
             shared.signal.wait(lock, [] { return shared.request != Request::none || shared.game_finished; });
             continue;
         }
+        if (shared.first_frame_finished) {
+            shared.first_frame_finished = false;
+            next_refresh = Clock::now();
+        }
         if (Clock::now() >= next_refresh) {
             lock.unlock();
             refresh();
@@ -433,8 +449,9 @@ int display_run(int (*game)()) {
             const Clock::time_point now = Clock::now();
             if (next_refresh < now) next_refresh = now + kRefreshInterval;
         }
-        shared.signal.wait_until(lock, next_refresh,
-                                 [] { return shared.request != Request::none || shared.game_finished; });
+        shared.signal.wait_until(lock, next_refresh, [] {
+            return shared.request != Request::none || shared.game_finished || shared.first_frame_finished;
+        });
     }
     lock.unlock();
     game_thread.join();
