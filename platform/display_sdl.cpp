@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -96,7 +98,11 @@ void close_window() {
 // Without a display, probing the video drivers can make a system library print
 // to the standard error stream, where the game's error report must stand
 // alone; the game thread is waiting meanwhile, so nothing else is written.
+// Windows has one video driver, which prints nothing.
 bool init_video_quietly() {
+#ifdef _WIN32
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+#else
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -106,6 +112,7 @@ bool init_video_quietly() {
     if (null >= 0) close(null);
     if (saved >= 0) close(saved);
     return started;
+#endif
 }
 
 bool open_window() {
