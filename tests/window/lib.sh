@@ -131,9 +131,19 @@ capture() {
 }
 
 # locate FILE: sets DOT_X, DOT_Y ("none" when not drawn), BLOCKS_X, BLOCKS_Y.
+# Where the window may show two frames at once, torn at a row (as under Wine,
+# which RIZIDI_WINDOW_TORN_FRAMES then names), a capture with the dot split
+# or, beside a dot, no outline edge on an axis is taken again: every frame the
+# game draws has both.
 locate() {
-    local word
-    read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") || fail "cannot read the capture $1"
+    local word retakes=0
+    until read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") &&
+        [[ -z ${RIZIDI_WINDOW_TORN_FRAMES:-} || $DOT_X == none || ($BLOCKS_X != none && $BLOCKS_Y != none) ]]; do
+        [[ -n ${RIZIDI_WINDOW_TORN_FRAMES:-} ]] || fail "cannot read the capture $1"
+        ((++retakes <= 5)) || fail "cannot read the capture $1, nor the 5 taken after it"
+        echo "a torn capture ($RIZIDI_WINDOW_TORN_FRAMES): taking another" >&2
+        capture "$1"
+    done
     [[ -n ${BLOCKS_Y:-} ]] || fail "frame_check found nothing in $1"
 }
 
