@@ -122,7 +122,7 @@ else
     echo "windows.sh: warning: no LICENSE file, so the zip holds no licence of the game" >&2
 fi
 to_dos "$SDL_SOURCE_DIR/LICENSE.txt" "$stage/SDL2-LICENSE.txt"
-# The same sources give the same zip: fixed times, a fixed order, no extra fields.
+# Fixed times, a fixed order and no extra fields: the zip changes only with its files.
 stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 200001010000)
 find "$out/zip" -exec touch -t "$stamp" {} +
 (cd "$out/zip" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "../$name.zip") || fail "cannot make the zip"
