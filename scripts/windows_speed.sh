@@ -91,12 +91,12 @@ cpu_ticks() {
 wine_helpers() {
     local pid
     for pid in $(pgrep -x 'wineserver|wineserver64|explorer.exe' || true); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX"; then echo "$pid"; fi
     done
 }
 
-# measure COMMAND...: "GAME% ALL%", the shares of one core that the game, and
-# the game with Wine's processes, used.
+# measure COMMAND...: sets GAME_SHARE and ALL_SHARE, the per cent of one core
+# that the game, and the game with Wine's processes, used.
 measure() {
     "$@" >"$work/program.log" 2>&1 &
     program_pid=$!
@@ -110,8 +110,9 @@ measure() {
     kill -KILL "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=
-    awk -v g="$((end_game - start_game))" -v a="$((end_all - start_all))" -v hz="$clock_ticks" -v s="$start_time" \
-        -v e="$end_time" 'BEGIN { printf "%.2f %.2f", 100 * g / hz / (e - s), 100 * a / hz / (e - s) }'
+    read -r GAME_SHARE ALL_SHARE < <(awk -v g="$((end_game - start_game))" -v a="$((end_all - start_all))" \
+        -v hz="$clock_ticks" -v s="$start_time" -v e="$end_time" \
+        'BEGIN { printf "%.2f %.2f\n", 100 * g / hz / (e - s), 100 * a / hz / (e - s) }')
 }
 
 echo
@@ -119,8 +120,10 @@ echo "CPU share in a window, per cent of one core:"
 printf "%-6s %10s %10s %16s %8s\n" round linux wine "wine with helpers" ratio
 : >"$work/linux" && : >"$work/wine" && : >"$work/all"
 for round in $(seq "$rounds"); do
-    read -r linux _ < <(measure "$linux_build/rizidi")
-    read -r windows all < <(measure wine "$programs/rizidi.exe")
+    measure "$linux_build/rizidi"
+    linux=$GAME_SHARE
+    measure wine "$programs/rizidi.exe"
+    windows=$GAME_SHARE all=$ALL_SHARE
     echo "$linux" >>"$work/linux" && echo "$windows" >>"$work/wine" && echo "$all" >>"$work/all"
     printf "%-6s %10s %10s %16s %8s\n" "$round" "$linux" "$windows" "$all" "$(ratio "$windows" "$linux")"
 done
