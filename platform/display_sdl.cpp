@@ -128,9 +128,12 @@ bool open_window() {
         close_window();
         return false;
     }
-    // On X11 the window's own surface is shown by a plain image copy, far
-    // cheaper than going through a texture.
-    if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // On X11 and Windows the window's own surface is shown by a plain image
+    // copy, far cheaper than going through a texture (and under Wine without
+    // a graphics card a texture shows nothing).
+    if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     main_thread.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight,
                                           SDL_WINDOW_SHOWN);
     if (main_thread.window == nullptr || SDL_GetWindowSurface(main_thread.window) == nullptr) {

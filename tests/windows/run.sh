@@ -32,7 +32,7 @@ source "$here/wine_lib.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-wine.XXXXXX")
 cleanup() {
     local prefix
-    for prefix in "$work"/prefix-*; do wine_end_prefix "$prefix"; done
+    for prefix in "$work"/template "$work"/prefix-*; do wine_end_prefix "$prefix"; done
     rm -rf "$work"
 }
 trap cleanup EXIT

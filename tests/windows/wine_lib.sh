@@ -13,8 +13,11 @@ export WINEDEBUG=-all
 # No menu entries nor file associations on the build machine's desktop.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 
+# Wine takes only absolute prefix paths.
 wine_boot_prefix() {
-    local dir=$1
+    local dir
+    dir=$(realpath -m "$1")
+    wine_end_prefix "$dir"
     rm -rf "$dir"
     WINEPREFIX=$dir env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >"$dir.log" 2>&1 ||
         { cat "$dir.log" >&2; echo "wine_lib: wineboot -i failed for $dir" >&2; return 1; }
@@ -27,7 +30,9 @@ wine_boot_prefix() {
 # shared as hard links, which Wine only reads; its registry files, which it
 # writes, are copies.
 wine_copy_prefix() {
-    local template=$1 dir=$2 file
+    local template dir file
+    template=$(realpath -m "$1") dir=$(realpath -m "$2")
+    wine_end_prefix "$dir"
     rm -rf "$dir"
     cp -al "$template" "$dir"
     for file in "$dir"/*.reg; do
@@ -35,10 +40,14 @@ wine_copy_prefix() {
     done
 }
 
+# A prefix's Wine processes are found through the prefix folder itself: end
+# them before it goes.
 wine_end_prefix() {
-    [[ -d $1 ]] || return 0
-    WINEPREFIX=$1 wineserver -k 2>/dev/null || true
-    WINEPREFIX=$1 wineserver -w 2>/dev/null || true
+    local dir
+    dir=$(realpath -m "$1")
+    [[ -d $dir ]] || return 0
+    WINEPREFIX=$dir wineserver -k 2>/dev/null || true
+    WINEPREFIX=$dir wineserver -w 2>/dev/null || true
 }
 
 wine_stand_in() {
