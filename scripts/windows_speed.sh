@@ -25,7 +25,7 @@ settle=2 # seconds after the start, to leave Wine's start and the warm-up out
 source tests/windows/wine_lib.sh
 
 work=$(mktemp -d)
-xvfb_pid= wm_pid= program_pid=
+xvfb_pid='' wm_pid='' program_pid=''
 cleanup() {
     [[ -z $program_pid ]] || { kill -KILL "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; } || true
     wine_end_prefix "$work/prefix"
@@ -44,7 +44,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "windows_speed: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+DISPLAY=:$(head -n1 "$work/display")
+export DISPLAY
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done

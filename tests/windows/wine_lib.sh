@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wine checks: Wine prefixes in scratch folders and stand-ins
 # that run the Windows programs under Wine, for the scripts that take the
 # Linux programs' paths.

@@ -40,7 +40,7 @@ for entry in "rizidi.exe|Windows GUI" "rizidi-replay.exe|Windows CUI"; do
     grep -q 'file format pei-x86-64' <<<"$headers" || fail "$program is not a 64-bit Windows program"
     grep -Eq "^Subsystem[[:space:]].*\($subsystem\)" <<<"$headers" ||
         fail "$program is not of the $subsystem subsystem: $(grep '^Subsystem' <<<"$headers")"
-    mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
+    mapfile -t dlls < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr '[:upper:]' '[:lower:]')
     ((${#dlls[@]} > 0)) || fail "$program names no library at all, so its imports were not read"
     for dll in "${dlls[@]}"; do
         [[ $system_dlls == *" $dll "* ]] || fail "$program needs $dll, which Windows does not ship"
