@@ -13,6 +13,7 @@
 #include "game/world.h"
 #include "platform/display_headless.h"
 #include "platform/frame.h"
+#include "tools/key_script.h"
 
 namespace {
 
@@ -62,11 +63,27 @@ void drawn_pass(benchmark::State& state) {
 // outlines and label drawn again.
 void drawn_pass_camera_moving(benchmark::State& state) {
     world = running_world();
-    headless_set_key_down(kScanRight, true);
+    hold_keys(kKeyRight);
     const std::int32_t camera_x = world.camera_x;
     while (world.camera_x == camera_x) run_pass(world);
     time_passes(state);
-    headless_release_all_keys();
+    hold_keys(0);
+}
+
+// A whole headless replay with Right held from the first pass: from pass
+// 4000 on every pass draws, and after the first few hundred the camera moves
+// in every one, so each frame has a background of its own.
+constexpr int kWalkPasses = 24000;
+
+void walk_right(benchmark::State& state) {
+    for (auto _ : state) {
+        world_reset(world);
+        game_start();
+        hold_keys(kKeyRight);
+        for (int pass = 0; pass < kWalkPasses; ++pass) run_pass(world);
+        hold_keys(0);
+        benchmark::DoNotOptimize(world);
+    }
 }
 
 void frame_alone(benchmark::State& state) {
@@ -114,6 +131,7 @@ BENCHMARK(floor_copy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawn_pass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawn_pass_camera_moving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frame_alone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(walk_right)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(traffic)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(warm_up)->Unit(benchmark::kMillisecond);
 

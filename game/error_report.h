@@ -3,9 +3,10 @@
 #include <cstddef>
 
 // A numbered runtime error as the game reports it on the standard error
-// stream, e.g. "\r\nAborting due to runtime error 1 (illegal function call) at
-// line 12 of main_loop.cpp::()\r\n\r\n". Writes at most size - 1 bytes and a
-// terminating zero; returns the report's length.
+// stream: "\r\nAborting due to runtime error 1 (illegal function call) at line
+// N of main_loop.cpp::()\r\n\r\n", N the source line of the request that
+// failed. Writes at most size - 1 bytes and a terminating zero; returns the
+// report's length.
 std::size_t format_runtime_error(char* out, std::size_t size, int number, const char* description, int line,
                                  const char* source_path);
 

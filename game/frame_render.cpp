@@ -2,15 +2,17 @@
 
 #include "platform/display.h"
 
+// The background is what the camera sees of the city: the same picture
+// wherever the camera stands, so the camera position is its key.
+static std::uint64_t background_key(std::int32_t camera_x, std::int32_t camera_y) {
+    return std::uint64_t{static_cast<std::uint32_t>(camera_x)} << 32 | static_cast<std::uint32_t>(camera_y);
+}
+
 // Screen coordinates go to the display as they are, however far off the
 // screen; the display clips.
-void draw_frame(const WorldState& world) {
-    const std::int32_t cx = world.camera_x;
-    const std::int32_t cy = world.camera_y;
-    display_lock();
+static void draw_city(std::int32_t cx, std::int32_t cy) {
     display_clear();
     display_text(kLabelX - cx, kLabelY - cy, kLabelText, kLabelColour);
-
     // From one cell before the one holding the top-left screen edge (division
     // truncates towards zero) to the cell holding the bottom-right edge.
     const std::int32_t last_bx = cx + kScreenWidth;
@@ -22,14 +24,20 @@ void draw_frame(const WorldState& world) {
             display_box(left, top, left + kBlockSize - 1, top + kBlockSize - 1, kBlockColour);
         }
     }
+}
 
+void draw_frame(const WorldState& world) {
+    const std::int32_t cx = world.camera_x;
+    const std::int32_t cy = world.camera_y;
+    display_lock();
+    if (!display_reuse_background(background_key(cx, cy))) draw_city(cx, cy);
+    display_begin_overlay();
     for (std::int32_t slot = 1; slot <= world.car_count; ++slot) {
         const Car& car = world.cars[slot - 1];
         const std::int32_t x = car.x - cx;
         const std::int32_t y = car.y - cy;
         display_line(x, y, x + car.dx, y + car.dy, static_cast<std::uint32_t>(car.colour));
     }
-
     display_fill_circle(world.player_x - cx, world.player_y - cy, kPlayerRadius, kPlayerColour);
     display_unlock_all_lines();
 }

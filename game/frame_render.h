@@ -12,6 +12,8 @@ constexpr std::int32_t kLabelX = 28;
 constexpr std::int32_t kLabelY = 32;
 constexpr const char* kLabelText = "VAD";
 
-// Draws one whole frame as the camera sees it, inside one display lock:
-// the label, the block outlines, every car and the player over a cleared screen.
+// Draws one whole frame as the camera sees it, inside one display lock: the
+// label and the block outlines over a cleared screen, unless the display
+// still has them from a frame with the camera where it is, then every car and
+// the player.
 void draw_frame(const WorldState& world);

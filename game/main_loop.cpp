@@ -6,6 +6,9 @@
 #include "game/traffic.h"
 #include "platform/display.h"
 
+constexpr int kScreenBitsPerPixel = 32;
+constexpr int kFramePauseMs = 10;
+
 // The one World state of the run, for the whole run.
 static WorldState world_state;
 

@@ -1,15 +1,30 @@
 #include "game/traffic.h"
 
+#include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 constexpr std::int64_t kLeashAcross = 800;
 constexpr std::int64_t kLeashDown = 600;
 constexpr double kTurnChance = 0.2;
 constexpr double kReverseChance = 0.2;
+constexpr std::int32_t kFastestSpeed = 3;
 
-static std::int32_t sign(std::int64_t v) { return (v > 0) - (v < 0); }
+// Every car drives along a lane line, one pixel a unit move along one axis,
+// at 1 to 3 unit moves a pass: spawning makes only such cars, and turning and
+// reversing keep them so. Intersections lie a whole cell apart along a lane,
+// so a pass meets at most one.
+static_assert(kFastestSpeed < kCellSize);
+
+[[maybe_unused]] static bool drives_along_a_lane(const Car& car) {
+    const bool along_x = car.dy == 0 && (car.dx == 1 || car.dx == -1) && grid_offset(car.y) == kLaneOffset;
+    const bool along_y = car.dx == 0 && (car.dy == 1 || car.dy == -1) && grid_offset(car.x) == kLaneOffset;
+    return (along_x || along_y) && car.speed >= 1 && car.speed <= kFastestSpeed;
+}
 
 std::int32_t colour_component(double draw) {
     const double scaled = draw * 256.0;
@@ -26,14 +41,16 @@ void spawn_car(WorldState& world) {
     car.dx = 0;
     const double a = random_draw(world.random);
     const double b = random_draw(world.random);
-    car.dy = a > b ? 1 : (a < b ? -1 : 0);
+    car.dy = sign(a - b);
     if (random_draw(world.random) < 0.5) std::swap(car.dx, car.dy);
     const std::int32_t red = colour_component(random_draw(world.random));
     const std::int32_t green = colour_component(random_draw(world.random));
     const std::int32_t blue = colour_component(random_draw(world.random));
     car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
     car.speed = static_cast<std::int32_t>(std::floor(random_draw(world.random) * 3.0)) + 1;
-    world.ways[world.car_count - 1] = CarWay{};
+    // Two equal direction draws would make a car that stands still; the seed
+    // of every run makes none.
+    assert(drives_along_a_lane(car));
 }
 
 // What happens on an intersection: a turn or a reversal at random, then the
@@ -51,95 +68,79 @@ static void at_intersection(Car& car, RandomSource& random, std::int32_t player_
     if (std::abs(to_player_y) > kLeashDown && sign(car.dy) != sign(to_player_y)) car.dy = -car.dy;
 }
 
-static bool on_intersection(const Car& car) {
-    return grid_offset(car.x) == kLaneOffset && grid_offset(car.y) == kLaneOffset;
-}
-
-// The unit moves up to the next one that may end on an intersection, counting
-// that one: on a lane line exactly the moves to the next intersection, 1 when
-// every move must be tested, kNever when no move ever ends on one.
-constexpr std::int32_t kNever = INT32_MAX;
-
+// The unit moves to the car's next intersection, 1 to 98. Along its lane the
+// car's distance from the lane point of its cell, counted in its direction of
+// travel, grows by one a move and is a whole number of cells on each
+// intersection.
 static std::int32_t moves_to_intersection(const Car& car) {
-    if (std::abs(std::int64_t{car.dx}) + std::abs(std::int64_t{car.dy}) != 1) {
-        if (car.dx == 0 && car.dy == 0) return on_intersection(car) ? 1 : kNever;
-        return 1;  // not one pixel along one axis: no shortcut, test every move
-    }
-    // The car's position from the lane point of its cell, measured along its
-    // direction of travel: it grows by one a move and is a multiple of the
-    // cell on each intersection. Whether the car is on a lane is the caller's
-    // test: the offset across never changes. Plain arithmetic rather than
-    // branches on the axis and the sense, which differ from car to car and
-    // would be mispredicted half the time.
-    const std::int32_t from_lane = (car.x - kLaneOffset) * car.dx + (car.y - kLaneOffset) * car.dy;
-    return kCellSize - grid_offset(from_lane);
+    const std::int32_t along = (car.x - kLaneOffset) * car.dx + (car.y - kLaneOffset) * car.dy;
+    return kCellSize - grid_offset(along);
 }
 
-// A pass of a car that meets an intersection on its way, or may.
-static void drive_through_intersections(Car& car, RandomSource& random, std::int32_t player_x, std::int32_t player_y) {
-    std::int32_t left = car.speed;
-    while (left > 0) {
-        const std::int32_t moves = moves_to_intersection(car);
-        if (moves > left) {
-            car.x += car.dx * left;
-            car.y += car.dy * left;
-            return;
-        }
-        car.x += car.dx * moves;
-        car.y += car.dy * moves;
-        left -= moves;
-        if (on_intersection(car)) at_intersection(car, random, player_x, player_y);
-    }
+// What the traffic remembers of each car from one pass to the next, so that
+// the pass of most cars is a few comparisons and additions: the car as the
+// traffic left it (position, direction and speed), its whole step (direction
+// times speed) and the unit moves still ahead of it to its next intersection.
+// A car found otherwise than it was left, whatever changed it, is worked out
+// afresh, so what the cars do never depends on what is remembered here.
+struct CarMemo {
+    std::uint64_t position;   // x and y, as the car held them
+    std::uint64_t direction;  // dx and dy
+    std::int32_t speed;
+    std::int32_t ahead;
+    std::int32_t step_x, step_y;
+};
+
+static CarMemo memos[kCarCapacity];
+
+// Two neighbouring fields of a car as one word, so that one comparison
+// checks both.
+static std::uint64_t two_fields(const Car& car, std::size_t offset) {
+    std::uint64_t both = 0;
+    std::memcpy(&both, reinterpret_cast<const unsigned char*>(&car) + offset, sizeof both);
+    return both;
+}
+static_assert(offsetof(Car, y) == offsetof(Car, x) + sizeof(std::int32_t));
+static_assert(offsetof(Car, dy) == offsetof(Car, dx) + sizeof(std::int32_t));
+
+static std::uint64_t position_of(const Car& car) { return two_fields(car, offsetof(Car, x)); }
+static std::uint64_t direction_of(const Car& car) { return two_fields(car, offsetof(Car, dx)); }
+
+static bool as_left(const Car& car, const CarMemo& memo) {
+    return position_of(car) == memo.position && direction_of(car) == memo.direction && car.speed == memo.speed;
 }
 
-// The moves to the next intersection when the car drives one pixel a move
-// along a lane line, where it meets one exactly every 98 moves; 0 otherwise.
-static std::int32_t moves_along_lane(const Car& car) {
-    if (car.speed <= 0) return 0;
-    const bool along_x = (car.dx == 1 || car.dx == -1) && car.dy == 0 && grid_offset(car.y) == kLaneOffset;
-    const bool along_y = (car.dy == 1 || car.dy == -1) && car.dx == 0 && grid_offset(car.x) == kLaneOffset;
-    return along_x || along_y ? moves_to_intersection(car) : 0;
-}
-
-// The pass of a car that stands `ahead` moves before an intersection, within
-// its speed. On an intersection both offsets are the lane's, so however it
-// turns it goes on along a lane and meets the next one a whole cell on.
-// Gives the moves to that next one.
-static std::int32_t drive_from_known_intersection(Car& car, std::int32_t ahead, RandomSource& random,
-                                                  std::int32_t player_x, std::int32_t player_y) {
+// A pass of a car that meets an intersection within its speed, `ahead` moves
+// on: up to it, what happens there, and on.
+static void drive_through_intersection(Car& car, std::int32_t ahead, RandomSource& random, std::int32_t player_x,
+                                       std::int32_t player_y) {
     car.x += car.dx * ahead;
     car.y += car.dy * ahead;
     at_intersection(car, random, player_x, player_y);
-    std::int32_t left = car.speed - ahead;
-    while (left >= kCellSize) {
-        car.x += car.dx * kCellSize;
-        car.y += car.dy * kCellSize;
-        at_intersection(car, random, player_x, player_y);
-        left -= kCellSize;
-    }
-    car.x += car.dx * left;
-    car.y += car.dy * left;
-    return kCellSize - left;
+    const std::int32_t after = car.speed - ahead;
+    car.x += car.dx * after;
+    car.y += car.dy * after;
 }
 
 void advance_traffic(WorldState& world) {
     const std::int32_t count = world.car_count;
     const std::int32_t player_x = world.player_x;
     const std::int32_t player_y = world.player_y;
-    CarWay* const ways = world.ways;
-    // Most passes have no intersection within the car's speed: it takes its
-    // whole step and counts it off. The few others are left for a second
-    // loop, which keeps this one short; they still go in slot order, and only
-    // they draw, with the player standing still for the whole pass, so the
-    // draws come in the same order.
-    std::int32_t due_cars[kCarCapacity];  // as indices, the cars left for the second loop
+    // Most cars have no intersection within their speed: they take their
+    // whole step. The others are left for a second loop, which keeps this one
+    // short; they still go in slot order, and only they draw, with the player
+    // standing still for the whole pass, so the draws come in the same order.
+    std::int32_t due_cars[kCarCapacity];  // as indices
     std::int32_t due = 0;
     for (std::int32_t index = 0; index < count; ++index) {
-        CarWay& way = ways[index];
-        if (way.ahead > way.moves) {
-            way.ahead -= way.moves;
-            world.cars[index].x += way.step.x;
-            world.cars[index].y += way.step.y;
+        Car& car = world.cars[index];
+        CarMemo& memo = memos[index];
+        assert(drives_along_a_lane(car));
+        if (as_left(car, memo) && memo.ahead > memo.speed) {
+            memo.ahead -= memo.speed;
+            car.x += memo.step_x;
+            car.y += memo.step_y;
+            memo.position = position_of(car);
         } else {
             due_cars[due++] = index;
         }
@@ -147,21 +148,14 @@ void advance_traffic(WorldState& world) {
     for (std::int32_t at = 0; at < due; ++at) {
         const std::int32_t index = due_cars[at];
         Car& car = world.cars[index];
-        CarWay& way = ways[index];
-        if (way.ahead > car.speed) {
-            // No count yet and a speed below 0: the whole step, as for any
-            // car with no intersection within its speed, counted on from 0.
-            way.ahead -= car.speed;
+        const std::int32_t ahead = moves_to_intersection(car);
+        if (ahead <= car.speed) {
+            drive_through_intersection(car, ahead, world.random, player_x, player_y);
+        } else {
             car.x += car.dx * car.speed;
             car.y += car.dy * car.speed;
-        } else if (way.ahead > 0) {
-            way.ahead = drive_from_known_intersection(car, way.ahead, world.random, player_x, player_y);
-        } else {
-            drive_through_intersections(car, world.random, player_x, player_y);
-            way.ahead = moves_along_lane(car);
         }
-        const bool known = way.ahead != 0;
-        way.moves = known ? car.speed : 0;
-        way.step = known ? CarStep{car.dx * car.speed, car.dy * car.speed} : CarStep{};
+        memos[index] = CarMemo{position_of(car),           direction_of(car),  car.speed,
+                               moves_to_intersection(car), car.dx * car.speed, car.dy * car.speed};
     }
 }

@@ -2,7 +2,6 @@
 
 void world_reset(WorldState& world) {
     for (Car& car : world.cars) car = Car{};
-    for (CarWay& way : world.ways) way = CarWay{};
     world.car_count = 0;
     world.player_x = kStartX;
     world.player_y = kStartY;

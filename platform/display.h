@@ -8,6 +8,15 @@
 // two: a real window (display_sdl.cpp) and a headless twin over a memory frame
 // buffer (display_headless.cpp); a program links exactly one. All calls come
 // from the game's one thread.
+//
+// A frame is drawn between display_lock and display_unlock_all_lines, and
+// only there; in between, only the drawing calls below and the key queries may
+// be made. A debug build stops at any other call: opening, closing, naming or
+// pausing while the lock is held would keep the window from being served.
+
+// The one size the facility opens.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 
 enum class DisplayMode { windowed };
 
@@ -16,8 +25,9 @@ enum class DisplayMode { windowed };
 // (also when the only one is invisible); whatever was opened is closed again.
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode mode);
 
-// Shows the first 127 characters of text as the window's caption, as soon
-// as the window's thread is free; the game does not wait for it.
+// Shows the first 127 characters of text as the window's caption. The window
+// takes the request once it has taken any earlier one; the game waits for no
+// more than that.
 void display_set_title(const char* text);
 
 // Locks nest. While a lock is held nothing is shown; the outermost unlock
@@ -26,9 +36,19 @@ void display_set_title(const char* text);
 void display_lock();
 void display_unlock_all_lines();
 
-// Drawing into the frame buffer, between display_lock and the unlock (the
-// window may be showing the frame buffer itself at any other time); see
-// frame.h for what each draws.
+// A frame has two layers: a background, begun by display_clear (what the
+// camera sees of the city), and an overlay over it, from
+// display_begin_overlay on (what moves: the cars and the dot). A caller whose
+// background is the same picture whenever some key is (the camera position)
+// says so first thing in the frame: display_reuse_background(key) is true
+// when the last frame had that key, and then puts its background back, the
+// overlay taken off, so that the caller draws only the new overlay; false
+// means the caller draws the background. Either way every frame shown is the
+// frame that drawing each operation in turn would give.
+bool display_reuse_background(std::uint64_t key);
+void display_begin_overlay();
+
+// Drawing into the frame buffer; see frame.h for what each draws.
 void display_clear();
 void display_text(int x, int y, const char* text, std::uint32_t colour);
 void display_line(int x1, int y1, int x2, int y2, std::uint32_t colour);

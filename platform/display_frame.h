@@ -1,16 +1,26 @@
 #pragma once
 
+#include <cassert>
+
 #include "platform/frame.h"
 
-// The frame buffer of the facility this program links; the drawing calls of
-// display.h (display_draw.cpp) draw into it.
-Frame& display_frame();
+// How a facility's lock and unlock reach the drawing calls of display.h
+// (display_draw.cpp), which draw into the frame buffer the facility gives.
 
-// The facility calls these at its outermost lock and unlock: drawing in
-// between may reach the frame buffer only at the unlock (see frame_cache.h).
-void display_draw_begin();
+// At the outermost lock: the frame that follows is drawn into target.
+void display_draw_begin(Frame& target);
+// At the outermost unlock: the frame is finished.
 void display_draw_end();
 
-// The frame buffer's pixels are about to change, or it is replaced, by other
-// means than the drawing calls: at open, say. Called before the change.
+// The frame buffer's pixels changed by other means than the drawing calls:
+// at open, or when the window's surface was made anew. Called by the game's
+// thread, between frames.
 void display_draw_forget();
+
+// True between display_draw_begin and display_draw_end.
+bool display_drawing();
+
+// The facility's rules: inside a frame, only drawing and the key queries.
+inline void expect_outside_frame() {
+    assert(!display_drawing() && "only drawing and the key queries happen between display_lock and the unlock");
+}

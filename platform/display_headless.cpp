@@ -17,10 +17,9 @@ static struct {
     KeyQueue queue;
 } headless;
 
-Frame& display_frame() { return headless.frame; }
-
 bool display_open(int width, int height, int /*bits_per_pixel*/, DisplayMode /*mode*/) {
-    if (width != kFrameWidth || height != kFrameHeight) return false;
+    expect_outside_frame();
+    if (width != kScreenWidth || height != kScreenHeight) return false;
     display_draw_forget();
     frame_clear(headless.frame);
     headless.open = true;
@@ -33,12 +32,13 @@ bool display_open(int width, int height, int /*bits_per_pixel*/, DisplayMode /*m
 }
 
 void display_set_title(const char* text) {
+    expect_outside_frame();
     std::strncpy(headless.title, text, kTitleCapacity);
     headless.title[kTitleCapacity] = '\0';
 }
 
 void display_lock() {
-    if (headless.lock_depth++ == 0) display_draw_begin();
+    if (headless.lock_depth++ == 0) display_draw_begin(headless.frame);
 }
 
 void display_unlock_all_lines() {
@@ -55,9 +55,12 @@ bool display_key_down(int scan_code) {
 
 KeyText display_next_key() { return key_queue_pop(headless.queue); }
 
-void display_pause(int /*milliseconds*/) {}
+void display_pause(int /*milliseconds*/) { expect_outside_frame(); }
 
-void display_close() { headless.open = false; }
+void display_close() {
+    expect_outside_frame();
+    headless.open = false;
+}
 
 const Frame& headless_frame() { return headless.frame; }
 

@@ -4,8 +4,8 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <unistd.h>
 #endif
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +42,11 @@ struct Shared {
     Frame* drawn_frame;  // under frame_mutex
     Frame own_frame;
     bool frame_changed;  // under frame_mutex
-    int lock_depth;      // the game thread's alone
+    // The frame buffer's pixels changed behind the drawing calls' back (a new
+    // surface, a clear by the window thread): the game thread, which alone
+    // draws, takes this at its next lock.
+    bool frame_buffer_changed;  // under frame_mutex
+    int lock_depth;             // the game thread's alone
 
     // Requests, the key queue and the game's end.
     std::mutex mutex;
@@ -75,11 +79,18 @@ bool is_invisible_driver(const char* driver) {
            std::strcmp(driver, "evdev") == 0;
 }
 
-// Whether the surface's pixels are laid out as a frame: 32-bit pixels with the
-// colour in the low 24 bits, rows without padding.
+// Whether the game can draw straight into the window's surface: its pixels
+// laid out as a frame (32-bit pixels with the colour in the low 24 bits, rows
+// without padding, 800 x 600), usable without locking. Drawing there relies
+// on SDL leaving those pixels alone but in SDL_UpdateWindowSurface, which
+// runs under the frame lock, and on the surface staying where it is until
+// SDL_GetWindowSurface makes it anew after a change of size, which the
+// refresh looks for under the same lock. Where this does not hold, the game
+// draws into a frame of our own, which the refresh copies or converts into
+// the surface: the same picture, at the cost of a copy.
 bool surface_is_frame(const SDL_Surface* surface) {
-    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch != kFrameWidth * 4) return false;
-    if (surface->w != kFrameWidth || surface->h != kFrameHeight) return false;
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch != kScreenWidth * 4) return false;
+    if (surface->w != kScreenWidth || surface->h != kScreenHeight) return false;
     const Uint32 format = surface->format->format;
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
@@ -94,6 +105,45 @@ void close_window() {
     if (main_thread.sdl_started) SDL_Quit();
     main_thread.sdl_started = false;
 }
+
+// The display connection is gone, and every window with it: the game cannot
+// go on. The process ends here and now, on the main thread, while the game
+// thread may be in the middle of a pass: exit() would run the static
+// destructors (the shared state with its mutexes, SDL's and the C++
+// library's) under its feet, so _Exit ends it without them. The line goes out
+// through write(), which takes no stdio lock another thread could hold.
+[[noreturn]] void end_for_lost_display() {
+    static constexpr char kLostDisplay[] = "rizidi: the display connection was lost\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLostDisplay, sizeof kLostDisplay - 1);
+    std::_Exit(1);
+}
+
+#ifdef SDL_VIDEO_DRIVER_X11
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC
+constexpr const char* kXlibName = SDL_VIDEO_DRIVER_X11_DYNAMIC;
+#else
+constexpr const char* kXlibName = "libX11.so.6";
+#endif
+
+// Xlib's display is opaque here: its I/O error handler takes it as a pointer.
+using XlibIoErrorHandler = int (*)(void* display);
+using XlibSetIoErrorHandler = XlibIoErrorHandler (*)(XlibIoErrorHandler handler);
+
+int on_x_connection_lost(void* /*display*/) { end_for_lost_display(); }
+
+// SDL leaves Xlib's I/O error handler as it is, which reports a broken
+// connection in words of its own and calls exit(): the lost X server ends the
+// game as a lost display does under any driver. Xlib is the one SDL loaded.
+void watch_x_connection() {
+    void* xlib = SDL_LoadObject(kXlibName);
+    if (xlib == nullptr) return;
+    auto set_handler = reinterpret_cast<XlibSetIoErrorHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+    if (set_handler != nullptr) set_handler(on_x_connection_lost);
+    SDL_UnloadObject(xlib);
+}
+#else
+void watch_x_connection() {}
+#endif
 
 // Without a display, probing the video drivers can make a system library print
 // to the standard error stream, where the game's error report must stand
@@ -134,8 +184,16 @@ bool open_window() {
     if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    main_thread.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight,
-                                          SDL_WINDOW_SHOWN);
+    if (std::strcmp(driver, "x11") == 0) watch_x_connection();
+    main_thread.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                                          kScreenHeight, SDL_WINDOW_SHOWN);
+    if (main_thread.window != nullptr) {
+        // On Wayland the compositor learns that the window keeps its size
+        // only from its size limits, which SDL leaves unset there for a window
+        // the user cannot resize: a tiling one would stretch it over the screen.
+        SDL_SetWindowMinimumSize(main_thread.window, kScreenWidth, kScreenHeight);
+        SDL_SetWindowMaximumSize(main_thread.window, kScreenWidth, kScreenHeight);
+    }
     if (main_thread.window == nullptr || SDL_GetWindowSurface(main_thread.window) == nullptr) {
         close_window();
         return false;
@@ -146,8 +204,8 @@ bool open_window() {
         std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
         SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
         shared.drawn_frame = surface_is_frame(surface) ? new (surface->pixels) Frame : &shared.own_frame;
-        display_draw_forget();
         frame_clear(*shared.drawn_frame);
+        shared.frame_buffer_changed = true;
         shared.frame_changed = true;
     }
     return true;
@@ -214,7 +272,10 @@ void handle_event(const SDL_Event& event) {
                 default: break;
             }
             break;
-        default: break;  // SDL_QUIT among them: only Escape ends the game
+        // With no signal handlers and no quit on closing the last window,
+        // SDL reports only a lost display connection as a quit.
+        case SDL_QUIT: end_for_lost_display();
+        default: break;  // only Escape ends the game
     }
 }
 
@@ -223,16 +284,16 @@ void handle_event(const SDL_Event& event) {
 // with it the surface: only what fits is copied.
 void copy_frame(SDL_Surface* surface) {
     const auto* source = &shared.own_frame.pixels[0][0];
-    const int pitch = kFrameWidth * static_cast<int>(sizeof(std::uint32_t));
-    const int width = std::min(surface->w, kFrameWidth);
-    const int height = std::min(surface->h, kFrameHeight);
+    const int pitch = kScreenWidth * static_cast<int>(sizeof(std::uint32_t));
+    const int width = std::min(surface->w, kScreenWidth);
+    const int height = std::min(surface->h, kScreenHeight);
     if (width <= 0 || height <= 0) return;
     const Uint32 format = surface->format->format;
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
         auto* target = static_cast<unsigned char*>(surface->pixels);
         for (int row = 0; row < height; ++row) {
-            std::memcpy(target + row * surface->pitch, source + row * kFrameWidth, width * sizeof(std::uint32_t));
+            std::memcpy(target + row * surface->pitch, source + row * kScreenWidth, width * sizeof(std::uint32_t));
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     } else {
@@ -247,18 +308,25 @@ void present() {
     // Under the frame lock throughout: the game may be drawing into the
     // surface itself, and SDL frees an outdated surface when asked for it.
     std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
+    if (main_thread.surface_remade && shared.drawn_frame != &shared.own_frame) {
+        // SDL frees the old surface, and the frame in it, once asked for the
+        // new one: the frame is kept, so that a compositor that resizes the
+        // window as it places it does not lose the first frame.
+        shared.own_frame = *shared.drawn_frame;
+        shared.drawn_frame = &shared.own_frame;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(main_thread.window);
     const bool drawn_into_surface = shared.drawn_frame != &shared.own_frame;
     if (drawn_into_surface && (!surface_is_frame(surface) || surface->pixels != shared.drawn_frame)) {
         // The surface was made anew and the old one, with the frame, is gone:
         // from now on the game draws into a frame of our own.
-        display_draw_forget();
         shared.drawn_frame = &shared.own_frame;
         frame_clear(shared.own_frame);
+        shared.frame_buffer_changed = true;
     }
     // A new surface may take the old one's place in memory, but not keep its
     // pixels: the next frame is drawn in full.
-    if (main_thread.surface_remade) display_draw_forget();
+    if (main_thread.surface_remade) shared.frame_buffer_changed = true;
     main_thread.surface_remade = false;
     if (surface == nullptr) return;
     if (shared.frame_changed || main_thread.expose_pending) {
@@ -313,28 +381,31 @@ bool ask_main_thread(Request request) {
 
 }  // namespace
 
-Frame& display_frame() { return shared.drawn_frame != nullptr ? *shared.drawn_frame : shared.own_frame; }
-
 bool display_open(int width, int height, int bits_per_pixel, DisplayMode /*mode*/) {
-    if (width != kFrameWidth || height != kFrameHeight || bits_per_pixel != 32) return false;
+    expect_outside_frame();
+    if (width != kScreenWidth || height != kScreenHeight || bits_per_pixel != 32) return false;
     return ask_main_thread(Request::open);
 }
 
 void display_set_title(const char* text) {
+    expect_outside_frame();
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
         std::strncpy(shared.title, text, kTitleCapacity);
         shared.title[kTitleCapacity] = '\0';
     }
-    // The main thread shows it as soon as it is free; the game goes on at
-    // once, into its warm-up, rather than wait for a refresh to end.
+    // The main thread shows it as soon as it is free; the game goes on as
+    // soon as the main thread has taken any earlier request, into its
+    // warm-up, rather than wait for a refresh to end.
     post_to_main_thread(Request::set_title);
 }
 
 void display_lock() {
     if (shared.lock_depth++ == 0) {
         shared.frame_mutex.lock();
-        display_draw_begin();
+        if (shared.frame_buffer_changed) display_draw_forget();
+        shared.frame_buffer_changed = false;
+        display_draw_begin(shared.drawn_frame != nullptr ? *shared.drawn_frame : shared.own_frame);
     }
 }
 
@@ -356,9 +427,15 @@ KeyText display_next_key() {
     return key_queue_pop(shared.queue);
 }
 
-void display_pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void display_pause(int milliseconds) {
+    expect_outside_frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
-void display_close() { ask_main_thread(Request::close); }
+void display_close() {
+    expect_outside_frame();
+    ask_main_thread(Request::close);
+}
 
 int display_run(int (*game)()) {
     key_queue_clear(shared.queue);

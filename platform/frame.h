@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/display.h"
+
 // The display's 32-bit frame buffer and the drawing operations on it. Colours
 // are 0xAARRGGBB words stored as given, with no blending; whatever falls
 // outside the buffer is clipped without error, whatever the coordinates.
 
-constexpr int kFrameWidth = 800;
-constexpr int kFrameHeight = 600;
 constexpr std::uint32_t kFrameBlack = 0xFF000000;
 
 struct Frame {
-    std::uint32_t pixels[kFrameHeight][kFrameWidth];
+    std::uint32_t pixels[kScreenHeight][kScreenWidth];
 };
 
 void frame_clear(Frame& frame);
@@ -31,20 +31,3 @@ void frame_fill_circle(Frame& frame, int x, int y, int radius, std::uint32_t col
 // 8 x 8 code page 437 text: pixel (c, r) of the glyph of character i lands at
 // (x + 8i + c, y + r); only the glyph's set bits are drawn.
 void frame_text(Frame& frame, int x, int y, const char* text, std::uint32_t colour);
-
-// Where painted pixels went: the index y * kFrameWidth + x of each pixel
-// painted on the screen, in the order painted (a pixel painted twice is
-// noted twice). Pixels beyond the capacity are not noted, and say so.
-constexpr int kNotedPixelCapacity = 65536;
-
-struct PixelNotes {
-    std::int32_t index[kNotedPixelCapacity];
-    std::int32_t count;
-    bool overflowed;
-};
-
-// The drawing operations above, noting their pixels.
-void frame_line_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes);
-void frame_box_noting(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour, PixelNotes& notes);
-void frame_fill_circle_noting(Frame& frame, int x, int y, int radius, std::uint32_t colour, PixelNotes& notes);
-void frame_text_noting(Frame& frame, int x, int y, const char* text, std::uint32_t colour, PixelNotes& notes);

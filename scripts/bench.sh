@@ -26,7 +26,7 @@ echo "$output" | awk '
         return value
     }
     $1 ~ /_median$/ {
-        name = $1; sub(/_median$/, "", name)
+        name = $1; sub(/_median$/, "", name); sub(/\/iterations:[0-9]+$/, "", name)
         t[name] = us($4, $5)
     }
     END {
@@ -35,11 +35,12 @@ echo "$output" | awk '
         printf "%-44s %12s %10s\n", "figure (median CPU time)", "time", "ratio"
         printf "%-44s %9.1f us %10s\n", "floor: memset of the 800 x 600 frame", floor, "1.00"
         printf "%-44s %9.1f us %7.2f x memset\n", "floor: copy of the frame to a window buffer", t["floor_copy"], t["floor_copy"] / floor
-        printf "%-44s %9.1f us %7.2f x memset (target 1.5)\n", "drawn pass: traffic, player, whole frame", t["drawn_pass"], t["drawn_pass"] / floor
-        printf "%-44s %9.1f us %7.2f x memset\n", "drawn pass, the camera following the player", t["drawn_pass_camera_moving"], t["drawn_pass_camera_moving"] / floor
+        printf "%-44s %9.1f us %7.2f x memset (target 1.0)\n", "drawn pass: traffic, player, whole frame", t["drawn_pass"], t["drawn_pass"] / floor
+        printf "%-44s %9.1f us %7.2f x memset (target 1.0)\n", "drawn pass, the camera following the player", t["drawn_pass_camera_moving"], t["drawn_pass_camera_moving"] / floor
         printf "%-44s %9.1f us %7.2f x memset\n", "frame alone", t["frame_alone"], t["frame_alone"] / floor
         printf "%-44s %9.1f us %7.2f x memset\n", "traffic alone, 4000 cars", t["traffic/4000"], t["traffic/4000"] / floor
         printf "%-44s %9.1f ms %10s (target: 20 ms)\n", "warm-up: 3999 passes from the start", t["warm_up"] / 1000, "-"
+        printf "%-44s %9.1f ms %7.2f x 20001 memsets (target 1.0)\n", "replay: 24000 passes walking right", t["walk_right"] / 1000, t["walk_right"] / (20001 * floor)
         print ""
         printf "%-44s %12s %10s\n", "traffic as the car count grows", "per car", "vs 4000"
         per_car_4000 = t["traffic/4000"] / 4000

@@ -28,9 +28,11 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
     failed+=(clang-format)
 fi
 
+# bench/present_floor.cpp is SDL alone by design: the floor the game's CPU
+# share is measured against.
 echo "== SDL headers outside platform/"
-if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v '^platform/'); then
-    echo "only platform/ may include SDL; the game reaches it through platform/display.h" >&2
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v -e '^platform/' -e '^bench/present_floor\.cpp$'); then
+    echo "only platform/ (and the present-only floor program) may include SDL; the game reaches it through platform/display.h" >&2
     failed+=(sdl-includes)
 fi
 

@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Installs what building rizidi needs, and with --test what its tests need too.
-# On Debian and Ubuntu it uses apt-get (through sudo when not root); elsewhere
-# it names the packages to install and stops.
+# Installs what building rizidi needs, with --test what its tests need too,
+# and with --wayland what the tests on a Wayland compositor need
+# (scripts/ci_wayland.sh). On Debian and Ubuntu it uses apt-get (through sudo
+# when not root); elsewhere it names the packages to install and stops.
+#   bash scripts/setup.sh [--test] [--wayland]
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev)
 # The tests, the real-window tests under Xvfb, the package test (cpack with
-# dpkg-shlibdeps, desktop-file-validate, groff for the man pages) and the
-# style checks.
+# dpkg-shlibdeps, lintian, hardening-check from devscripts, appstreamcli,
+# desktop-file-validate, groff for the man pages) and the style checks.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
-    libx11-dev desktop-file-utils dpkg-dev file groff-base clang-format clang-tidy)
+    libx11-dev desktop-file-utils dpkg-dev file groff-base lintian devscripts appstream binutils
+    clang-format clang-tidy)
+
+# A headless compositor with XWayland, its screenshot and typing tools, and
+# what the tests read its answers and processes with.
+wayland_packages=(sway grim wtype xwayland jq procps)
 
 packages=("${build_packages[@]}")
-if [[ "${1:-}" == "--test" ]]; then packages+=("${test_packages[@]}"); fi
+for option in "$@"; do
+    case $option in
+        --test) packages+=("${test_packages[@]}") ;;
+        --wayland) packages+=("${wayland_packages[@]}") ;;
+        *) echo "setup.sh: unknown option '$option' (--test, --wayland)" >&2; exit 2 ;;
+    esac
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "rizidi: this is not a Debian or Ubuntu system; install these (or your system's equivalents) and run again:" >&2

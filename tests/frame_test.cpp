@@ -22,18 +22,18 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 Frame frame;
 
 void fill_background() {
-    std::fill(&frame.pixels[0][0], &frame.pixels[0][0] + kFrameWidth * kFrameHeight, kBackground);
+    std::fill(&frame.pixels[0][0], &frame.pixels[0][0] + kScreenWidth * kScreenHeight, kBackground);
 }
 
-bool on_screen(std::int64_t x, std::int64_t y) { return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight; }
+bool on_screen(std::int64_t x, std::int64_t y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
 
 // Compares the whole frame with what `expected(x, y)` says each pixel holds;
 // reports the first few differences.
 template <typename Expected>
 void expect_frame(const Expected& expected, const std::string& what) {
     int differences = 0;
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int x = 0; x < kFrameWidth; ++x) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint32_t want = expected(x, y);
             if (frame.pixels[y][x] != want && ++differences <= 5) {
                 ADD_FAILURE() << what << ": pixel (" << x << ", " << y << ") is " << std::hex << frame.pixels[y][x]
@@ -45,7 +45,8 @@ void expect_frame(const Expected& expected, const std::string& what) {
 }
 
 int count_colour(std::uint32_t colour) {
-    return static_cast<int>(std::count(&frame.pixels[0][0], &frame.pixels[0][0] + kFrameWidth * kFrameHeight, colour));
+    return static_cast<int>(
+        std::count(&frame.pixels[0][0], &frame.pixels[0][0] + kScreenWidth * kScreenHeight, colour));
 }
 
 // The line by its definition: one pixel for every step along the longer axis,
@@ -63,7 +64,7 @@ std::vector<std::pair<int, int>> reference_line(std::int64_t x1, std::int64_t y1
     }
     const std::int64_t step = (x_major ? dx : dy) > 0 ? 1 : -1;
     const std::int64_t minor = x_major ? dy : dx;
-    const std::int64_t screen_extent = x_major ? kFrameWidth : kFrameHeight;
+    const std::int64_t screen_extent = x_major ? kScreenWidth : kScreenHeight;
     for (std::int64_t m = 0; m < screen_extent; ++m) {
         const std::int64_t i = (m - (x_major ? x1 : y1)) * step;
         if (i < 0 || i > major) continue;
@@ -81,7 +82,7 @@ void expect_only_pixels(const std::vector<std::pair<int, int>>& pixels, std::uin
         ASSERT_EQ(frame.pixels[y][x], colour) << what << ": pixel " << x << "," << y;
     }
     ASSERT_EQ(count_colour(colour), static_cast<int>(pixels.size())) << what;
-    ASSERT_EQ(count_colour(colour) + count_colour(kBackground), kFrameWidth * kFrameHeight) << what;
+    ASSERT_EQ(count_colour(colour) + count_colour(kBackground), kScreenWidth * kScreenHeight) << what;
 }
 
 std::string line_name(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
@@ -94,7 +95,7 @@ std::string line_name(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
 TEST(FrameClear, SetsEveryPixelBlack) {
     fill_background();
     frame_clear(frame);
-    EXPECT_EQ(count_colour(kFrameBlack), kFrameWidth * kFrameHeight);
+    EXPECT_EQ(count_colour(kFrameBlack), kScreenWidth * kScreenHeight);
 }
 
 TEST(FrameLine, SmallLinesPixelByPixel) {
@@ -142,9 +143,9 @@ TEST(FrameLine, RandomLinesOnTheScreenAreBresenhamLines) {
         return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
     };
     for (int line = 0; line < 300; ++line) {
-        const int x1 = next(kFrameWidth), y1 = next(kFrameHeight);
-        const int x2 = line % 3 == 0 ? x1 + next(7) - 3 : next(kFrameWidth);
-        const int y2 = line % 3 == 0 ? y1 + next(7) - 3 : next(kFrameHeight);
+        const int x1 = next(kScreenWidth), y1 = next(kScreenHeight);
+        const int x2 = line % 3 == 0 ? x1 + next(7) - 3 : next(kScreenWidth);
+        const int y2 = line % 3 == 0 ? y1 + next(7) - 3 : next(kScreenHeight);
         if (!on_screen(x2, y2)) continue;
         fill_background();
         frame_line(frame, x1, y1, x2, y2, 0xFFABCDEF);
@@ -210,10 +211,10 @@ TEST(FrameLine, ExtremeEndsNeitherCrashNorDrawOffTheLine) {
     }
     fill_background();
     frame_line(frame, kMin, 300, kMax, 300, 0xFF0000FF);
-    EXPECT_EQ(count_colour(0xFF0000FF), kFrameWidth) << "a whole row";
+    EXPECT_EQ(count_colour(0xFF0000FF), kScreenWidth) << "a whole row";
     fill_background();
     frame_line(frame, 400, kMin, 400, kMax, 0xFF0000FF);
-    EXPECT_EQ(count_colour(0xFF0000FF), kFrameHeight) << "a whole column";
+    EXPECT_EQ(count_colour(0xFF0000FF), kScreenHeight) << "a whole column";
 }
 
 TEST(FrameBox, BorderOnlyClippedAtEveryEdge) {
@@ -311,7 +312,7 @@ TEST(FrameFillCircle, NegativeRadiusDrawsNothing) {
     for (int radius : {-1, -4, kMin}) {
         fill_background();
         frame_fill_circle(frame, 400, 300, radius, 0xFFFFFFFF);
-        EXPECT_EQ(count_colour(kBackground), kFrameWidth * kFrameHeight) << "radius " << radius;
+        EXPECT_EQ(count_colour(kBackground), kScreenWidth * kScreenHeight) << "radius " << radius;
     }
 }
 
@@ -383,78 +384,4 @@ TEST(FrameText, OnlyTheGlyphsSetBitsAreDrawn) {
             },
             c.what);
     }
-}
-
-// Painting while noting paints the same pixels, and notes exactly the pixels
-// painted on the screen.
-TEST(FrameNoting, NotesThePixelsPaintedAndPaintsTheSame) {
-    enum class Kind { line, box, circle, text };
-    struct Shape {
-        Kind kind;
-        int a, b, c, d;
-    };
-    const Shape shapes[] = {
-        {Kind::line, 10, 10, 11, 11},         {Kind::line, 799, 599, 800, 600},   {Kind::line, -1, -1, 0, 0},
-        {Kind::line, -5, 300, 900, 320},      {Kind::line, 400, kMin, 401, kMax}, {Kind::line, kMin, kMin, kMax, kMax},
-        {Kind::line, 2000, 2000, 2001, 2001}, {Kind::box, 10, 10, 89, 89},        {Kind::box, -40, -40, 39, 39},
-        {Kind::box, kMin, kMin, kMax, kMax},  {Kind::box, 760, 580, 839, 659},    {Kind::circle, 391, 291, 4, 0},
-        {Kind::circle, 0, 0, 4, 0},           {Kind::circle, 400, 300, 30, 0},    {Kind::circle, -3, 599, 5, 0},
-        {Kind::circle, 5000, 5000, 4, 0},     {Kind::text, 428, 332, 0, 0},       {Kind::text, -12, 596, 0, 0},
-    };
-    static Frame painted;
-    static PixelNotes notes;
-    for (const Shape& shape : shapes) {
-        fill_background();
-        painted = frame;
-        notes.count = 0;
-        notes.overflowed = false;
-        switch (shape.kind) {
-            case Kind::line:
-                frame_line(frame, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000);
-                frame_line_noting(painted, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000, notes);
-                break;
-            case Kind::box:
-                frame_box(frame, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000);
-                frame_box_noting(painted, shape.a, shape.b, shape.c, shape.d, 0xFFFF0000, notes);
-                break;
-            case Kind::circle:
-                frame_fill_circle(frame, shape.a, shape.b, shape.c, 0xFFFF0000);
-                frame_fill_circle_noting(painted, shape.a, shape.b, shape.c, 0xFFFF0000, notes);
-                break;
-            case Kind::text:
-                frame_text(frame, shape.a, shape.b, "VAD", 0xFFFF0000);
-                frame_text_noting(painted, shape.a, shape.b, "VAD", 0xFFFF0000, notes);
-                break;
-        }
-        const std::string what = "shape " + std::to_string(static_cast<int>(shape.kind)) + " " +
-                                 std::to_string(shape.a) + " " + std::to_string(shape.b) + " " +
-                                 std::to_string(shape.c) + " " + std::to_string(shape.d);
-        ASSERT_FALSE(notes.overflowed) << what;
-        EXPECT_EQ(std::memcmp(&frame, &painted, sizeof frame), 0) << what << ": painted differently";
-        std::vector<bool> noted(kFrameWidth * kFrameHeight, false);
-        for (int i = 0; i < notes.count; ++i) {
-            ASSERT_GE(notes.index[i], 0) << what;
-            ASSERT_LT(notes.index[i], kFrameWidth * kFrameHeight) << what;
-            noted[notes.index[i]] = true;
-        }
-        for (int y = 0; y < kFrameHeight; ++y) {
-            for (int x = 0; x < kFrameWidth; ++x) {
-                ASSERT_EQ(noted[y * kFrameWidth + x], frame.pixels[y][x] != kBackground)
-                    << what << ": pixel (" << x << ", " << y << ")";
-            }
-        }
-    }
-}
-
-// More pixels than the notes hold: the first ones are noted and the notes
-// say they overflowed, however many more there were.
-TEST(FrameNoting, OverflowIsReported) {
-    static PixelNotes notes;
-    notes.count = 0;
-    notes.overflowed = false;
-    frame_fill_circle_noting(frame, 400, 300, 1000, 0xFFFF0000, notes);
-    EXPECT_TRUE(notes.overflowed);
-    EXPECT_EQ(notes.count, kNotedPixelCapacity);
-    // The first span on the screen is the middle row, clipped to x 0 to 799.
-    EXPECT_EQ(notes.index[0], 300 * kFrameWidth);
 }

@@ -8,20 +8,13 @@
 
 #include "game/world.h"
 #include "platform/display_headless.h"
+#include "tools/key_script.h"
 
 namespace {
 
 WorldState world;
 
-enum Keys : unsigned { U = 1, D = 2, L = 4, R = 8 };
-
-void hold(unsigned keys) {
-    headless_release_all_keys();
-    headless_set_key_down(kScanUp, (keys & U) != 0);
-    headless_set_key_down(kScanDown, (keys & D) != 0);
-    headless_set_key_down(kScanLeft, (keys & L) != 0);
-    headless_set_key_down(kScanRight, (keys & R) != 0);
-}
+constexpr unsigned U = kKeyUp, D = kKeyDown, L = kKeyLeft, R = kKeyRight;
 
 std::string key_names(unsigned keys) {
     std::string names;
@@ -94,14 +87,14 @@ TEST(Player, OnePassFromAPointWithTheKeysHeld) {
     for (const Case& c : cases) {
         place_player(c.x, c.y);
         const std::int32_t camera_x = world.camera_x, camera_y = world.camera_y;
-        hold(c.keys);
+        hold_keys(c.keys);
         move_player(world);
         EXPECT_EQ(world.player_x, c.to_x) << c.what << " (" << key_names(c.keys) << ")";
         EXPECT_EQ(world.player_y, c.to_y) << c.what << " (" << key_names(c.keys) << ")";
         EXPECT_EQ(world.camera_x, camera_x) << c.what << ": the player stays inside the dead zone";
         EXPECT_EQ(world.camera_y, camera_y) << c.what << ": the player stays inside the dead zone";
     }
-    hold(0);
+    hold_keys(0);
 }
 
 TEST(Player, HeldKeyBesideABlockStopsAtTheStreetEdge) {
@@ -119,12 +112,12 @@ TEST(Player, HeldKeyBesideABlockStopsAtTheStreetEdge) {
     };
     for (const Case& c : cases) {
         place_player(c.x, c.y);
-        hold(c.keys);
+        hold_keys(c.keys);
         for (int pass = 0; pass < 40; ++pass) move_player(world);
         EXPECT_EQ(world.player_x, c.to_x) << c.what;
         EXPECT_EQ(world.player_y, c.to_y) << c.what;
     }
-    hold(0);
+    hold_keys(0);
 }
 
 // Holding one key from the start: the player moves two pixels a pass along its
@@ -142,7 +135,7 @@ TEST(Camera, FollowsWithADeadZoneWhileAKeyIsHeld) {
     const Case cases[] = {{R, 1, 0, 85}, {L, -1, 0, 116}, {U, 0, -1, 86}, {D, 0, 1, 65}};
     for (const Case& c : cases) {
         world_reset(world);
-        hold(c.key);
+        hold_keys(c.key);
         for (int pass = 1; pass <= 400; ++pass) {
             move_player(world);
             const std::int32_t want_x = -9 + 2 * pass * c.step_x;
@@ -157,7 +150,7 @@ TEST(Camera, FollowsWithADeadZoneWhileAKeyIsHeld) {
             ASSERT_EQ(camera_moved, pass >= c.first_camera_pass) << key_names(c.key) << " pass " << pass;
         }
     }
-    hold(0);
+    hold_keys(0);
 }
 
 TEST(Camera, BringsBackAPlayerOutsideTheDeadZoneOnePixelPerSubStep) {
@@ -174,7 +167,7 @@ TEST(Camera, BringsBackAPlayerOutsideTheDeadZoneOnePixelPerSubStep) {
         world.camera_x = world.player_x - c.screen_x;
         world.camera_y = world.player_y - c.screen_y;
         const std::int32_t camera_x = world.camera_x, camera_y = world.camera_y;
-        hold(0);
+        hold_keys(0);
         move_player(world);
         EXPECT_EQ(world.player_x, -9);
         EXPECT_EQ(world.camera_x - camera_x, c.camera_dx) << "screen " << c.screen_x << "," << c.screen_y;

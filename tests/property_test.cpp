@@ -15,11 +15,12 @@
 #include "game/world.h"
 #include "platform/display.h"
 #include "platform/display_headless.h"
+#include "tools/key_script.h"
 
 namespace {
 
 constexpr int kPasses = 6000;
-enum Keys : unsigned { U = 1, D = 2, L = 4, R = 8 };
+constexpr unsigned U = kKeyUp, D = kKeyDown, L = kKeyLeft, R = kKeyRight;
 
 WorldState world;
 WorldState first_run;
@@ -39,13 +40,6 @@ std::vector<unsigned> random_script(std::uint32_t seed, bool one_key_at_a_time) 
     return keys;
 }
 
-void hold(unsigned keys) {
-    headless_set_key_down(kScanUp, (keys & U) != 0);
-    headless_set_key_down(kScanDown, (keys & D) != 0);
-    headless_set_key_down(kScanLeft, (keys & L) != 0);
-    headless_set_key_down(kScanRight, (keys & R) != 0);
-}
-
 bool inside_a_block(std::int32_t x, std::int32_t y) { return grid_offset(x) < 80 && grid_offset(y) < 80; }
 
 // Runs the script, checking after every pass; false as soon as one check fails.
@@ -55,7 +49,7 @@ void run_checked(const std::vector<unsigned>& keys, bool never_in_a_block) {
     for (int pass = 1; pass <= kPasses; ++pass) {
         const std::int32_t player_x = world.player_x, player_y = world.player_y;
         const std::int32_t camera_x = world.camera_x, camera_y = world.camera_y;
-        hold(keys[pass]);
+        hold_keys(keys[pass]);
         ASSERT_FALSE(run_pass(world));
         ASSERT_EQ(world.car_count, pass < kCarCapacity ? pass : kCarCapacity);
         for (std::int32_t slot = 1; slot <= world.car_count; ++slot) {

@@ -271,58 +271,44 @@ TEST(Advance, TurnAndReverseAtAnIntersection) {
 }
 
 TEST(Advance, CarsBetweenIntersectionsTakeNoDraw) {
-    // Car 1 crosses (89, 89) once in its 15 moves; car 2 moves along x at a y
-    // offset of 40, off the lane lines, and meets no intersection at all.
+    // Car 1 crosses (89, 89) once in its 15 moves; car 2, on the lane at
+    // y = 187, moves from x = 100 to 115 and meets none.
     reset_with_one_car({85, 89, 1, 0, 0, 3}, 89, 89, 0);
     world.car_count = 2;
-    world.cars[1] = {0, 40, 1, 0, 0, 3};
+    world.cars[1] = {100, 187, 1, 0, 0, 3};
     for (int pass = 0; pass < 5; ++pass) advance_traffic(world);
     EXPECT_EQ(world.cars[0].x, 85 + 15);
-    EXPECT_EQ(world.cars[1].x, 15);
+    EXPECT_EQ(world.cars[1].x, 115);
     EXPECT_DOUBLE_EQ(random_draw(world.random), nth_draw(2));
 }
 
 // The traffic step against the rules applied one pixel at a time, side by
-// side, on cars of every kind the table can hold: on their lanes, off the lane
-// lines, standing still on and off an intersection, diagonal, beyond -98000,
-// at every speed, with a player that wanders and jumps so the leash acts.
+// side, on cars of every kind the game makes: along either axis in either
+// sense, at every speed, anywhere along their lanes, beyond -98000 too, with a
+// player that wanders and jumps so the leash acts. Now and then a car is
+// moved by hand, as a test or a tool may: the traffic must take it as it
+// finds it.
 TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
     RandomSource setup;
     random_reset(setup, 20261222);
     const auto pick = [&setup](std::int32_t n) {
         return static_cast<std::int32_t>(std::floor(random_draw(setup) * n));
     };
-    const auto lane = [&pick](std::int32_t base) { return base + 89 + 98 * (pick(41) - 20); };
+    // A lane line within 20 cells of base.
+    const auto lane = [&pick](std::int32_t base) { return base - grid_offset(base) + 89 + 98 * (pick(41) - 20); };
     const auto unit = [&pick]() { return pick(2) * 2 - 1; };
+    const auto any_car = [&](std::int32_t n) {
+        const std::int32_t base = pick(5) == 0 ? -98000 - 2000 : 0;
+        const std::int32_t speed = 1 + pick(3);
+        const std::int32_t colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(n));
+        if (pick(2) == 0) return Car{base + pick(4000) - 2000, lane(base), unit(), 0, colour, speed};
+        return Car{lane(base), base + pick(4000) - 2000, 0, unit(), colour, speed};
+    };
 
     world_reset(world);
     constexpr std::int32_t kCars = 400;
     world.car_count = kCars;
-    for (std::int32_t n = 1; n <= kCars; ++n) {
-        Car& car = world.cars[n - 1];
-        car.speed = 1 + pick(3);
-        car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(n));
-        const std::int32_t base = pick(5) == 0 ? -98000 - 2000 : 0;
-        switch (n % 7) {
-            case 0: car = {base + pick(4000) - 2000, lane(base), unit(), 0, car.colour, car.speed}; break;
-            case 1: car = {lane(base), base + pick(4000) - 2000, 0, unit(), car.colour, car.speed}; break;
-            case 2:
-                car = {base + pick(4000) - 2000, lane(base) + 1 + pick(97), unit(), 0, car.colour, car.speed};
-                break;
-            case 3: car = {lane(base), lane(base), 0, 0, car.colour, car.speed}; break;
-            case 4: car = {lane(base) + 1 + pick(97), lane(base), 0, 0, car.colour, car.speed}; break;
-            case 5: {
-                // Diagonal, half of them on a diagonal through intersections.
-                const std::int32_t dx = unit(), dy = unit(), along = pick(98);
-                const bool aligned = pick(2) == 0;
-                const std::int32_t x = aligned ? lane(base) + along : base + pick(4000) - 2000;
-                const std::int32_t y = aligned ? lane(base) + (dx == dy ? along : -along) : base + pick(4000) - 2000;
-                car = {x, y, dx, dy, car.colour, car.speed};
-                break;
-            }
-            default: car = {lane(base) - pick(3000), lane(base), -1, 0, car.colour, car.speed}; break;
-        }
-    }
+    for (std::int32_t n = 1; n <= kCars; ++n) world.cars[n - 1] = any_car(n);
     random_reset(world.random, 0);
     reference_world = world;
 
@@ -333,6 +319,19 @@ TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
         if (pick(200) == 0) world.player_x = world.player_y = -98000 - 1500;
         reference_world.player_x = world.player_x;
         reference_world.player_y = world.player_y;
+        if (pick(10) == 0) {
+            const std::int32_t n = 1 + pick(kCars);
+            Car& car = world.cars[n - 1];
+            switch (pick(3)) {
+                case 0: car = any_car(n); break;  // anywhere else
+                case 1:                           // reversed where it stands
+                    car.dx = -car.dx;
+                    car.dy = -car.dy;
+                    break;
+                default: car.speed = car.speed % 3 + 1; break;  // faster or slower
+            }
+            reference_world.cars[n - 1] = car;
+        }
 
         advance_traffic(world);
         reference_advance(reference_world);

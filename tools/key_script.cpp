@@ -1,24 +1,14 @@
 #include "tools/key_script.h"
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
+
+#include "game/player.h"
+#include "platform/display_headless.h"
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-bool parse_pass(const std::string& word, std::int32_t& pass) {
-    if (word.empty() || word.size() > 10) return false;
-    std::int64_t value = 0;
-    for (char c : word) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > std::numeric_limits<std::int32_t>::max()) return false;
-    pass = static_cast<std::int32_t>(value);
-    return true;
-}
 
 bool parse_keys(const std::string& word, unsigned& keys) {
     keys = 0;
@@ -75,7 +65,7 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
             return false;
         }
         KeyChange change{};
-        if (!parse_pass(words[0], change.pass)) {
+        if (!parse_whole_number(words[0], change.pass) || change.pass < 1) {
             error = where + "PASS must be a whole number from 1 to 2147483647, not '" + words[0] + "'";
             return false;
         }
@@ -96,4 +86,23 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 unsigned key_script_keys_at(const KeyScript& script, std::int32_t pass, std::size_t& next, unsigned held) {
     while (next < script.changes.size() && script.changes[next].pass <= pass) held = script.changes[next++].keys;
     return held;
+}
+
+void hold_keys(unsigned keys) {
+    headless_set_key_down(kScanUp, (keys & kKeyUp) != 0);
+    headless_set_key_down(kScanDown, (keys & kKeyDown) != 0);
+    headless_set_key_down(kScanLeft, (keys & kKeyLeft) != 0);
+    headless_set_key_down(kScanRight, (keys & kKeyRight) != 0);
+}
+
+bool parse_whole_number(const std::string& text, std::int32_t& value) {
+    if (text.empty()) return false;
+    std::int64_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+        if (number > std::numeric_limits<std::int32_t>::max()) return false;
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
 }

@@ -27,3 +27,11 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 // The keys held in this pass; next is the caller's cursor into the changes,
 // starting at 0, for passes asked in increasing order.
 unsigned key_script_keys_at(const KeyScript& script, std::int32_t pass, std::size_t& next, unsigned held);
+
+// Holds exactly the steering keys in keys (KeyBits) down on the headless
+// display, and releases the others.
+void hold_keys(unsigned keys);
+
+// A whole number from 0 to 2147483647 written in decimal digits alone, as
+// the command line and the key scripts take them.
+bool parse_whole_number(const std::string& text, std::int32_t& value);

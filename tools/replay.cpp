@@ -10,11 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <string>
 
 #include "game/main_loop.h"
-#include "game/player.h"
 #include "game/world.h"
 #include "platform/display_headless.h"
 #include "tools/key_script.h"
@@ -54,18 +52,6 @@ int fail(const std::string& message) {
     return 2;
 }
 
-bool parse_count(const char* text, std::int32_t& count) {
-    if (*text == '\0') return false;
-    std::int64_t value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        value = value * 10 + (*c - '0');
-        if (value > std::numeric_limits<std::int32_t>::max()) return false;
-    }
-    count = static_cast<std::int32_t>(value);
-    return true;
-}
-
 // Returns 0 when the options are good, -1 after --help, or the exit status.
 int parse_options(int argc, char** argv, Options& options) {
     bool seen_passes = false, seen_keys = false, seen_frame = false;
@@ -81,7 +67,7 @@ int parse_options(int argc, char** argv, Options& options) {
         } else if (option == "--passes") {
             if (seen_passes) return fail("option '--passes' given twice");
             seen_passes = true;
-            if (!parse_count(argv[++i], options.passes)) {
+            if (!parse_whole_number(argv[++i], options.passes)) {
                 return fail(std::string("--passes must be a whole number from 0 to 2147483647, not '") + argv[i] + "'");
             }
         } else if (option == "--keys") {
@@ -122,13 +108,6 @@ bool read_file(const char* path, std::string& text, std::string& error) {
     return !failed;
 }
 
-void hold_keys(unsigned keys) {
-    headless_set_key_down(kScanUp, (keys & kKeyUp) != 0);
-    headless_set_key_down(kScanDown, (keys & kKeyDown) != 0);
-    headless_set_key_down(kScanLeft, (keys & kKeyLeft) != 0);
-    headless_set_key_down(kScanRight, (keys & kKeyRight) != 0);
-}
-
 std::string state_text(const WorldState& world, std::int32_t passes) {
     std::string text;
     text.reserve(64 + static_cast<std::size_t>(world.car_count) * 48);
@@ -151,11 +130,11 @@ bool write_frame(const char* path, const Frame& frame, std::string& error) {
         error = std::string("cannot write frame '") + path + "': " + std::strerror(errno);
         return false;
     }
-    std::fprintf(file, "P6\n%d %d\n255\n", kFrameWidth, kFrameHeight);
-    unsigned char row[kFrameWidth * 3];
-    for (int y = 0; y < kFrameHeight; ++y) {
+    std::fprintf(file, "P6\n%d %d\n255\n", kScreenWidth, kScreenHeight);
+    unsigned char row[kScreenWidth * 3];
+    for (int y = 0; y < kScreenHeight; ++y) {
         unsigned char* out = row;
-        for (int x = 0; x < kFrameWidth; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint32_t pixel = frame.pixels[y][x];
             *out++ = static_cast<unsigned char>(pixel >> 16);
             *out++ = static_cast<unsigned char>(pixel >> 8);

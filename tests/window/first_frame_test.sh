@@ -19,11 +19,12 @@ echo "first frame seen $((FIRST_FRAME_MS - GAME_START_MS)) ms after the start"
     fail "the first frame in the window is not the headless one"
 
 # Later frames of an idle run differ from it only where the cars drive.
-sleep 0.3
-capture "$WORK/later.ppm"
-"$FRAME_CHECK" same-off-lanes "$WORK/later.ppm" "$WORK/expected.ppm" ||
-    fail "a later frame of the idle run is not the headless one off the lane lines"
-! cmp -s "$WORK/frame.ppm" "$WORK/later.ppm" || fail "the cars did not move between two frames"
+cp "$WORK/frame.ppm" "$WORK/later.ppm"
+for later in 1 2 3; do
+    wait_new_frame "$WORK/later.ppm"
+    "$FRAME_CHECK" same-off-lanes "$WORK/later.ppm" "$WORK/expected.ppm" ||
+        fail "later frame $later of the idle run is not the headless one off the lane lines"
+done
 
 point_at_window
 press_escape_and_expect_exit

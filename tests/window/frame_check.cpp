@@ -22,6 +22,7 @@
 
 #include "game/frame_render.h"
 #include "game/world.h"
+#include "platform/display.h"
 
 namespace {
 

@@ -174,6 +174,20 @@ show_game() {
     point_at_window
 }
 
+# wait_new_frame FILE: a capture into FILE that differs from the one in FILE
+# now, so that a frame was shown since; the cars move in every frame.
+wait_new_frame() {
+    local deadline=$(($(now_ms) + 5000))
+    cp "$1" "$WORK/last-seen.ppm"
+    for ((;;)); do
+        capture "$1"
+        cmp -s "$1" "$WORK/last-seen.ppm" || return 0
+        process_alive "$GAME_PID" || fail "the game ended"
+        (($(now_ms) < deadline)) || fail "the window showed no new frame within 5 s"
+        sleep 0.01
+    done
+}
+
 # wait_until_ms T: returns once now_ms has reached T.
 wait_until_ms() { until (($(now_ms) >= $1)); do sleep 0.05; done; }
 

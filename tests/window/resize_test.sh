@@ -17,9 +17,12 @@ for size in "900 700" "800 600" "640 480" "800 600"; do
         (($(now_ms) < deadline)) || fail "the window was not resized to $width x $height"
         sleep 0.02
     done
-    sleep 0.3
+    # Frames come again at the new size.
+    capture "$WORK/resized.ppm"
+    wait_new_frame "$WORK/resized.ppm"
 done
 capture "$WORK/after.ppm"
+wait_new_frame "$WORK/after.ppm"
 "$FRAME_CHECK" same-off-lanes "$WORK/after.ppm" "$WORK/expected.ppm" ||
     fail "after the window was resized its frames are not whole"
 process_alive "$GAME_PID" || fail "the game ended"
