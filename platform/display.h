@@ -5,9 +5,10 @@
 #include "platform/key_queue.h"
 
 // The display facility: everything the game takes from its platform. There are
-// two: a real window (display_sdl.cpp) and a headless twin over a memory frame
-// buffer (display_headless.cpp); a program links exactly one. All calls come
-// from the game's one thread.
+// three: a real window (display_sdl.cpp), the same in a web page
+// (web/display_web.cpp) and a headless twin over a memory frame buffer
+// (display_headless.cpp); a program links exactly one. All calls come from the
+// game's one thread.
 //
 // A frame is drawn between display_lock and display_unlock_all_lines, and
 // only there; in between, only the drawing calls below and the key queries may

@@ -19,14 +19,13 @@
 
 #include "platform/display.h"
 #include "platform/display_frame.h"
-#include "platform/sdl_keymap.h"
+#include "platform/sdl_input.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kRefreshInterval = std::chrono::milliseconds(10);
-constexpr int kPcScanCodes = 128;
 constexpr int kTitleCapacity = 127;
 
 // What the game thread asks of the main thread; it waits until it is done.
@@ -66,7 +65,7 @@ Shared shared;
 struct Window {
     SDL_Window* window;
     bool sdl_started;
-    bool held[SDL_NUM_SCANCODES];
+    SdlKeyboard keyboard;
     bool expose_pending;
     bool surface_remade;  // SDL makes the window's surface anew after a change of size
 };
@@ -198,7 +197,7 @@ bool open_window() {
         close_window();
         return false;
     }
-    std::memset(main_thread.held, 0, sizeof main_thread.held);
+    sdl_keyboard_release_all(main_thread.keyboard);
     main_thread.surface_remade = false;
     {
         std::lock_guard<std::mutex> frame_lock(shared.frame_mutex);
@@ -211,19 +210,9 @@ bool open_window() {
     return true;
 }
 
-void release_all_keys() {
-    std::memset(main_thread.held, 0, sizeof main_thread.held);
-    for (std::atomic<bool>& down : shared.keys_down) down.store(false, std::memory_order_relaxed);
-}
-
-// A PC scan code reads as held while any key that has it is held.
 void publish_key_states() {
-    bool down[kPcScanCodes] = {};
-    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        if (!main_thread.held[scancode]) continue;
-        const int pc = pc_scan_code(static_cast<SDL_Scancode>(scancode));
-        if (pc > 0 && pc < kPcScanCodes) down[pc] = true;
-    }
+    bool down[kPcScanCodes];
+    sdl_keyboard_pc_keys_down(main_thread.keyboard, down);
     for (int pc = 0; pc < kPcScanCodes; ++pc) shared.keys_down[pc].store(down[pc], std::memory_order_relaxed);
 }
 
@@ -232,40 +221,17 @@ void queue_key(KeyText key) {
     key_queue_push(shared.queue, key);
 }
 
-// Printable characters arrive as text; one byte each, and only those of the
-// 7-bit set, which code page 437 shares.
-void queue_text(const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte >= 32 && byte < 127) queue_key(key_character(byte));
-    }
-}
-
 void handle_event(const SDL_Event& event) {
+    if (sdl_keyboard_take_event(main_thread.keyboard, event, queue_key)) return;
     switch (event.type) {
-        case SDL_KEYDOWN: {
-            const SDL_Scancode scancode = event.key.keysym.scancode;
-            if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) main_thread.held[scancode] = true;
-            const KeyText key = pc_key_press(scancode, static_cast<SDL_Keymod>(event.key.keysym.mod));
-            if (key.length > 0) queue_key(key);
-            break;
-        }
-        case SDL_KEYUP: {
-            const SDL_Scancode scancode = event.key.keysym.scancode;
-            if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) main_thread.held[scancode] = false;
-            break;
-        }
-        case SDL_TEXTINPUT: queue_text(event.text.text); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: queue_key(key_extended(kKeyCloseRequest)); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_FOCUS_LOST: release_all_keys(); break;
                 case SDL_WINDOWEVENT_LEAVE:
                     // Where the focus follows the pointer, SDL never holds the
                     // keyboard focus and reports no change of it: the keys go
                     // elsewhere, their releases too, once the pointer leaves.
-                    if (SDL_GetKeyboardFocus() == nullptr) release_all_keys();
+                    if (SDL_GetKeyboardFocus() == nullptr) sdl_keyboard_release_all(main_thread.keyboard);
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: main_thread.expose_pending = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: main_thread.surface_remade = true; break;

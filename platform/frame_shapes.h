@@ -8,7 +8,7 @@
 #include "platform/frame.h"
 
 // How each drawing operation finds its pixels, walked once for any painter:
-// frame.cpp's paints them, frame_reuse.cpp's also note where they went. The
+// frame.cpp's paints them, display_draw.cpp's also note where they went. The
 // shapes clip to the screen, so a painter is told only pixels, rows and
 // columns that lie on it:
 //   painter.pixel(x, y)

@@ -1,4 +1,4 @@
-#include "platform/frame_reuse.h"
+#include "platform/display.h"
 
 #include <gtest/gtest.h>
 
@@ -8,53 +8,56 @@
 #include <random>
 #include <string>
 
+#include "platform/display_frame.h"
+#include "platform/frame.h"
+
 namespace {
 
-// Two targets, each with the frame that drawing every operation in turn
-// gives: whatever the reuse skips, each target must equal its reference at
-// the end of every frame.
-FrameReuse reuse;
+// The facility's drawing calls into two targets of the test's own, each with
+// the frame that drawing every operation in turn gives: whatever the calls
+// skip, each target must equal its reference at the end of every frame.
 Frame targets[2];
 Frame references[2];
 
 constexpr std::uint32_t kOutline = 0xFF8888FF;
 
-class FrameReuseTest : public ::testing::Test {
+class DisplayDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 2; ++i) {
             frame_clear(targets[i]);
             frame_clear(references[i]);
         }
-        reuse = FrameReuse{};
+        if (display_drawing()) display_draw_end();
+        display_draw_forget();
         current = 0;
     }
 
     void begin(int target) {
         current = target;
-        frame_reuse_begin(reuse, targets[current]);
+        display_draw_begin(targets[current]);
     }
-    void end() { frame_reuse_end(reuse); }
-    void overlay() { frame_reuse_begin_overlay(reuse); }
+    void end() { display_draw_end(); }
+    void overlay() { display_begin_overlay(); }
 
     void clear() {
-        frame_reuse_clear(reuse);
+        display_clear();
         frame_clear(references[current]);
     }
     void text(int x, int y, const char* s, std::uint32_t colour) {
-        frame_reuse_text(reuse, x, y, s, colour);
+        display_text(x, y, s, colour);
         frame_text(references[current], x, y, s, colour);
     }
     void box(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-        frame_reuse_box(reuse, x1, y1, x2, y2, colour);
+        display_box(x1, y1, x2, y2, colour);
         frame_box(references[current], x1, y1, x2, y2, colour);
     }
     void line(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-        frame_reuse_line(reuse, x1, y1, x2, y2, colour);
+        display_line(x1, y1, x2, y2, colour);
         frame_line(references[current], x1, y1, x2, y2, colour);
     }
     void circle(int x, int y, int radius, std::uint32_t colour) {
-        frame_reuse_fill_circle(reuse, x, y, radius, colour);
+        display_fill_circle(x, y, radius, colour);
         frame_fill_circle(references[current], x, y, radius, colour);
     }
 
@@ -71,10 +74,10 @@ protected:
     static std::uint64_t key_of(int camera_x, int camera_y) {
         return std::uint64_t{static_cast<std::uint32_t>(camera_x)} << 32 | static_cast<std::uint32_t>(camera_y);
     }
-    // The background is drawn unless the reuse keeps it, and then only the
+    // The background is drawn unless the display keeps it, and then only the
     // reference draws it, as drawing in full would.
     bool city_unless_kept(int camera_x, int camera_y) {
-        if (frame_reuse_background(reuse, key_of(camera_x, camera_y))) {
+        if (display_reuse_background(key_of(camera_x, camera_y))) {
             reference_city(camera_x, camera_y);
             return true;
         }
@@ -110,12 +113,12 @@ protected:
 };
 
 // Frames like the game's, the camera mostly standing still, mixed with every
-// kind of frame the reuse must not be fooled by: no key given, or given late;
+// kind of frame the drawing calls must not be fooled by: no key given, or given late;
 // background drawn after a kept one; boxes, text, long lines and clears in the
 // overlay; more pixels than the overlay holds or runs than are noted; no
-// overlay at all; empty frames; drawing outside any frame; a change of target
-// and pixels changed behind its back.
-TEST_F(FrameReuseTest, EveryFrameIsTheFrameDrawnInFull) {
+// overlay at all; empty frames; a change of target and pixels changed behind
+// its back.
+TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
     std::mt19937 random(20261223);
     auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
     auto between = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
@@ -128,14 +131,10 @@ TEST_F(FrameReuseTest, EveryFrameIsTheFrameDrawnInFull) {
             camera_y += between(-3, 3);
         }
         if (chance(2)) {
-            // Outside any frame, into the target of the last one.
-            line(between(0, 799), between(0, 599), between(0, 799), between(0, 599), 0xFFFF0000);
-        }
-        if (chance(2)) {
-            // The target changed by other means, and the reuse is told.
+            // The target changed by other means, and the display is told.
             const int x = between(0, 799), y = between(0, 599);
             targets[current].pixels[y][x] = references[current].pixels[y][x] = 0xFF123456;
-            frame_reuse_forget(reuse);
+            display_draw_forget();
         }
         begin(chance(4) ? 1 - current : current);
         const int kind = between(0, 99);
@@ -161,7 +160,7 @@ TEST_F(FrameReuseTest, EveryFrameIsTheFrameDrawnInFull) {
         } else if (kind < 15) {
             // A background under a key with more runs than are noted: not kept.
             const std::uint64_t key = key_of(camera_x, camera_y) ^ std::uint64_t{1} << 63;
-            if (frame_reuse_background(reuse, key)) {
+            if (display_reuse_background(key)) {
                 ADD_FAILURE() << "frame " << frame << ": a background kept that was not noted in full";
             } else {
                 city(camera_x, camera_y);
@@ -169,7 +168,7 @@ TEST_F(FrameReuseTest, EveryFrameIsTheFrameDrawnInFull) {
             }
         } else if (kind < 16) {
             // A background under a key but without a clear: not kept.
-            if (frame_reuse_background(reuse, key_of(camera_x, camera_y))) {
+            if (display_reuse_background(key_of(camera_x, camera_y))) {
                 reference_city(camera_x, camera_y);
             } else {
                 box(30, 30, 60, 60, 0xFF00FF00);
@@ -198,7 +197,7 @@ TEST_F(FrameReuseTest, EveryFrameIsTheFrameDrawnInFull) {
         if (kind >= 25 && kind < 27) line(-5000, between(0, 599), 5000, between(0, 599), 0xFF0000FF);
         if (kind >= 27 && kind < 29) circle(400, 300, between(80, 500), 0xFF00AA00);  // more than the overlay holds
         if (kind >= 29 && kind < 31) {
-            EXPECT_FALSE(frame_reuse_background(reuse, key_of(camera_x, camera_y))) << "a key given in the overlay";
+            EXPECT_FALSE(display_reuse_background(key_of(camera_x, camera_y))) << "a key given in the overlay";
         }
         if (!chance(10)) circle(between(-10, 810), between(-10, 610), 4, 0xFFFFFF9B);
         end();
@@ -209,10 +208,10 @@ TEST_F(FrameReuseTest, EveryFrameIsTheFrameDrawnInFull) {
 }
 
 // Whether the background was kept shows in what it skips: a pixel changed
-// behind the reuse's back stays changed while the key is the same, and also
+// behind the display's back stays changed while the key is the same, and also
 // through a clear, which sets black only what was drawn. That is why a
 // facility must say when its frame buffer changed by other means.
-TEST_F(FrameReuseTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
+TEST_F(DisplayDrawTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
     for (int frame = 0; frame < 3; ++frame) {
         begin(0);
         city_unless_kept(-400, -300);
@@ -237,22 +236,23 @@ TEST_F(FrameReuseTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
     end();
     EXPECT_EQ(targets[0].pixels[5][5], 0xFFFFFFFFu) << "the clear set more than the drawn pixels black";
 
-    frame_reuse_forget(reuse);
+    display_draw_forget();
     begin(0);
-    EXPECT_FALSE(frame_reuse_background(reuse, key_of(-401, -300))) << "a background kept after forgetting";
+    EXPECT_FALSE(display_reuse_background(key_of(-401, -300))) << "a background kept after forgetting";
     city(-401, -300);
     end();
     expect_targets_drawn_in_full("after forgetting");
 }
 
-// A background with more runs than are noted cannot be set black by its
-// runs: the next frame of its key draws it again.
-TEST_F(FrameReuseTest, ABackgroundTooBigToNoteIsNotKept) {
+// A background with more runs than are noted (8000 here, far more than a
+// frame of the city's some 350) cannot be set black by its runs: the next
+// frame of its key draws it again.
+TEST_F(DisplayDrawTest, ABackgroundTooBigToNoteIsNotKept) {
     for (int frame = 0; frame < 2; ++frame) {
         begin(0);
-        EXPECT_FALSE(frame_reuse_background(reuse, 7)) << "frame " << frame;
+        EXPECT_FALSE(display_reuse_background(7)) << "frame " << frame;
         clear();
-        for (int i = 0; i < kNotedRunCapacity; ++i) box(i % 700, i % 500, i % 700 + 5, i % 500 + 5, 0xFF102030);
+        for (int i = 0; i < 2000; ++i) box(i % 700, i % 500, i % 700 + 5, i % 500 + 5, 0xFF102030);
         end();
         expect_targets_drawn_in_full("frame " + std::to_string(frame));
     }
@@ -260,7 +260,7 @@ TEST_F(FrameReuseTest, ABackgroundTooBigToNoteIsNotKept) {
 
 // Pixels drawn more than once in an overlay, by cars on top of each other
 // and the dot over them, come off in the right order.
-TEST_F(FrameReuseTest, OverlappingOverlayPixelsComeOffInOrder) {
+TEST_F(DisplayDrawTest, OverlappingOverlayPixelsComeOffInOrder) {
     for (int frame = 0; frame < 4; ++frame) {
         begin(0);
         city_unless_kept(-400, -300);
@@ -276,7 +276,7 @@ TEST_F(FrameReuseTest, OverlappingOverlayPixelsComeOffInOrder) {
 // Each shape, wherever it falls, is noted exactly: drawn in a background, a
 // clear that sets only the noted pixels black leaves nothing of it; drawn in
 // an overlay, taking the overlay off leaves the background alone.
-TEST_F(FrameReuseTest, EachShapeIsNotedWhereverItFalls) {
+TEST_F(DisplayDrawTest, EachShapeIsNotedWhereverItFalls) {
     constexpr int kMin = INT32_MIN;
     constexpr int kMax = INT32_MAX;
     enum class Kind { line, box, circle, text };
@@ -321,19 +321,19 @@ TEST_F(FrameReuseTest, EachShapeIsNotedWhereverItFalls) {
                                  std::to_string(shape.a) + " " + std::to_string(shape.b) + " " +
                                  std::to_string(shape.c) + " " + std::to_string(shape.d);
         begin(0);
-        ASSERT_FALSE(frame_reuse_background(reuse, ++key));
+        ASSERT_FALSE(display_reuse_background(++key));
         clear();
         draw(shape);
         end();
         begin(0);
-        ASSERT_FALSE(frame_reuse_background(reuse, ++key));
+        ASSERT_FALSE(display_reuse_background(++key));
         clear();
         end();
         expect_targets_drawn_in_full(what + ", in a background, then cleared");
 
         const std::uint64_t background = ++key;
         begin(0);
-        ASSERT_FALSE(frame_reuse_background(reuse, background));
+        ASSERT_FALSE(display_reuse_background(background));
         clear();
         box(0, 0, 799, 599, kOutline);
         text(100, 100, "UNDER", 0xFF00FF00);
@@ -343,7 +343,7 @@ TEST_F(FrameReuseTest, EachShapeIsNotedWhereverItFalls) {
         end();
         expect_targets_drawn_in_full(what + ", in an overlay");
         begin(0);
-        ASSERT_TRUE(frame_reuse_background(reuse, background)) << what;
+        ASSERT_TRUE(display_reuse_background(background)) << what;
         references[0] = background_alone;
         end();
         expect_targets_drawn_in_full(what + ", its overlay taken off");

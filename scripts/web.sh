@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build-web/ (index.html, rizidi.js,
+# rizidi.wasm) and rizidi-replay for Node (rizidi-replay.js with its .wasm),
+# installing what is missing on Debian or Ubuntu as scripts/setup.sh does.
+# SDL2 for the web is built from the source of the system's own libsdl2 and kept
+# in the cache outside the clone, keyed on that source and on the toolchain.
+# With --serve, serves build-web/ on 127.0.0.1 afterwards; with --test it also
+# installs what the browser tests need (Chromium, npm, clang-tidy), as
+# scripts/ci_web.sh does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage="usage: bash scripts/web.sh [--serve] [--port N] [--sdl-source FILE] [--test]"
+fail() {
+    echo "web: $*" >&2
+    exit 1
+}
+
+serve=false
+test_tools=false
+port=8000
+sdl_source_args=()
+while (($# > 0)); do
+    case $1 in
+        --serve) serve=true; shift ;;
+        --test) test_tools=true; shift ;;
+        --port)
+            [[ $# -ge 2 ]] || fail "--port needs a number ($usage)"
+            [[ $2 =~ ^[0-9]+$ ]] && ((10#$2 >= 1 && 10#$2 <= 65535)) || fail "--port must be from 1 to 65535, not '$2'"
+            port=$((10#$2))
+            shift 2
+            ;;
+        --sdl-source)
+            [[ $# -ge 2 ]] || fail "--sdl-source needs a file ($usage)"
+            sdl_source_args=(--sdl-source "$2")
+            shift 2
+            ;;
+        --help) echo "$usage"; exit 0 ;;
+        *) fail "unknown option '$1' ($usage)" ;;
+    esac
+done
+
+# Emscripten brings its own clang, binaryen and Node; libsdl2-dev names the
+# SDL version whose source is built.
+packages=(emscripten cmake make python3 libsdl2-dev)
+if $test_tools; then
+    packages+=(chromium clang-tidy)
+    # Node from elsewhere than Debian may bring npm with it.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    command -v emcmake >/dev/null 2>&1 ||
+        fail "this is not a Debian or Ubuntu system; install Emscripten 3.1 and CMake (here: ${packages[*]}) and run again"
+else
+    missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    if ((${#missing[@]} > 0)); then
+        echo "web: installing ${missing[*]}"
+        sudo=()
+        if [[ $(id -u) -ne 0 ]]; then
+            command -v sudo >/dev/null 2>&1 || fail "not root and no sudo; as root run: apt-get install ${missing[*]}"
+            sudo=(sudo)
+        fi
+        export DEBIAN_FRONTEND=noninteractive
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+    fi
+fi
+
+# Emscripten 3.1.6 looks for acorn among the system's Node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# shellcheck source=scripts/sdl_source.sh
+source scripts/sdl_source.sh
+sdl_source "${sdl_source_args[@]}" || exit 1
+
+# Only what the game uses: video, events and timers on the page's one thread.
+sdl_flags=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+    -DSDL_RENDER=OFF -DSDL_CCACHE=OFF)
+toolchain=$(emcc -v 2>&1 | grep -i -E 'emcc|clang version' || true)
+[[ -n $toolchain ]] || fail "emcc does not say its version; is Emscripten installed?"
+sdl_key=$(printf '%s\n' "$SDL_SOURCE_SHA256" "$toolchain" "${sdl_flags[@]}" | sha256sum | cut -c1-16)
+sdl_prefix=$RIZIDI_CACHE/sdl-web/$sdl_key
+mkdir -p "$RIZIDI_CACHE/sdl-web"
+# One build at a time: another run waits for it, then uses it.
+exec {sdl_lock}>"$RIZIDI_CACHE/sdl-web/.lock"
+flock "$sdl_lock"
+if [[ ! -f $sdl_prefix/.complete ]]; then
+    echo "web: building SDL2 for the web into $sdl_prefix (its configure takes minutes; later builds reuse it)"
+    sdl_build_start=$SECONDS
+    rm -rf "$sdl_prefix"
+    mkdir -p "$sdl_prefix"
+    if ! { emcmake cmake -S "$SDL_SOURCE_DIR" -B "$sdl_prefix/build" "${sdl_flags[@]}" \
+        -DCMAKE_INSTALL_PREFIX="$sdl_prefix/install" &&
+        cmake --build "$sdl_prefix/build" -j "$(nproc)" &&
+        cmake --install "$sdl_prefix/build"; } >"$sdl_prefix/build.log" 2>&1; then
+        tail -n 30 "$sdl_prefix/build.log" >&2
+        fail "building SDL2 for the web failed; the whole log is $sdl_prefix/build.log"
+    fi
+    rm -rf "$sdl_prefix/build"
+    touch "$sdl_prefix/.complete"
+    echo "web: SDL2 for the web built in $((SECONDS - sdl_build_start)) s"
+fi
+exec {sdl_lock}>&-
+sdl_config_dir=$(dirname "$(find "$sdl_prefix/install" -name SDL2Config.cmake | head -n1)")
+[[ -f $sdl_config_dir/SDL2Config.cmake ]] || fail "the cached SDL2 in $sdl_prefix has no SDL2Config.cmake"
+
+# SDL2_DIR points at the SDL just built: without it CMake would find
+# Emscripten's own stand-in, which asks for a download.
+mkdir -p build-web
+if ! emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl_config_dir" \
+    -DRIZIDI_BUILD_TESTS=OFF -DRIZIDI_BUILD_BENCHMARKS=OFF >build-web/configure.log 2>&1; then
+    cat build-web/configure.log >&2
+    fail "configuring build-web/ failed"
+fi
+cmake --build build-web -j "$(nproc)"
+for file in index.html rizidi.js rizidi.wasm rizidi-replay.js rizidi-replay.wasm; do
+    [[ -s build-web/$file ]] || fail "the build left no build-web/$file"
+done
+echo "web: built build-web/ (index.html, rizidi.js, rizidi.wasm; rizidi-replay.js for Node)"
+
+if $serve; then
+    exec python3 - "$port" build-web <<'EOF'
+import functools
+import http.server
+import sys
+
+port, folder = int(sys.argv[1]), sys.argv[2]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as error:
+    sys.exit(f"web: cannot serve on 127.0.0.1:{port}: {error.strerror}")
+print(f"web: serving {folder}/ at http://127.0.0.1:{port}/ (Ctrl+C stops)", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+EOF
+fi

@@ -1,0 +1,249 @@
+// What the browser tests and the measurements share: a static server for
+// build-web/ on 127.0.0.1, headless Chromium driven by puppeteer-core, the
+// page's test hook, and the Node build of rizidi-replay.
+
+import { execFile } from "node:child_process";
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { delimiter, extname, join, resolve } from "node:path";
+import { promisify } from "node:util";
+
+import puppeteer from "puppeteer-core";
+
+const here = new URL(".", import.meta.url).pathname;
+export const webDir = resolve(process.env.RIZIDI_WEB_DIR ?? join(here, "../../build-web"));
+export const frameWidth = 800;
+export const frameHeight = 600;
+// The first 3999 passes only simulate; pass 4000 draws the first frame.
+export const firstDrawnPass = 4000;
+export const windowTitle = "Find the Rizidi in San Francisco to meet the Duvezeziz Community!";
+// Generous, for a loaded two-core machine: every wait polls for its condition.
+export const deadlineMs = 60_000;
+
+const mimeTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".png": "image/png",
+};
+
+// Serves the build's files and nothing else, on a port the system picks.
+export async function startServer(dir = webDir) {
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, "http://127.0.0.1").pathname;
+    const name = path === "/" ? "index.html" : path.slice(1);
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes)) {
+      response.writeHead(404).end();
+      return;
+    }
+    let body;
+    try {
+      body = readFileSync(join(dir, name));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": mimeTypes[extname(name)], "Cache-Control": "no-store" });
+    response.end(body);
+  });
+  await new Promise((resolvePromise, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", resolvePromise);
+  });
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// Chromium from the CHROMIUM setting, else the first of its usual names on PATH.
+export function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error("no chromium on PATH; install Debian's chromium or set CHROMIUM to the browser to use");
+}
+
+export async function launchBrowser() {
+  const userDataDir = mkdtempSync(join(tmpdir(), "rizidi-chromium-"));
+  const args = [
+    "--headless",
+    "--disable-gpu",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-quic",
+    `--user-data-dir=${userDataDir}`,
+  ];
+  // Chromium's sandbox will not start as root.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args,
+    protocolTimeout: deadlineMs * 2,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page with the game, and everything it logs that a player would count as
+// a fault: console errors, uncaught exceptions, failed requests.
+export async function openGame(browser, url, { viewport = { width: 1000, height: 760 } } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const faults = [];
+  page.on("console", (message) => {
+    if (message.type() === "error") faults.push(`console error: ${message.text()}`);
+  });
+  page.on("pageerror", (error) => faults.push(`page error: ${error.message}`));
+  page.on("requestfailed", (request) => faults.push(`request failed: ${request.url()}`));
+  page.on("response", (response) => {
+    if (response.status() >= 400) faults.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  await page.goto(url, { waitUntil: "load" });
+  return { page, faults };
+}
+
+export async function waitFor(page, predicate, what, arg) {
+  try {
+    return await page.waitForFunction(predicate, { timeout: deadlineMs, polling: 10 }, arg);
+  } catch (error) {
+    throw new Error(`timed out waiting for ${what}: ${error.message}`);
+  }
+}
+
+// The test hook: the game waits in its pause once this many frames, or more,
+// have reached the canvas, until the hold is moved on. Returns the frame it
+// holds at, whose pass is firstDrawnPass - 1 + that count.
+export async function holdAtFrame(page, frame) {
+  await page.evaluate((at) => {
+    Module.holdAtFrame = at;
+  }, frame);
+  await waitFor(page, (at) => Module.heldAtFrame !== undefined && Module.heldAtFrame >= at, `frame ${frame}`, frame);
+  return page.evaluate(() => Module.heldAtFrame);
+}
+
+export async function releaseHold(page) {
+  await page.evaluate(() => {
+    delete Module.holdAtFrame;
+  });
+}
+
+export function passOfFrame(frame) {
+  return firstDrawnPass - 1 + frame;
+}
+
+// The canvas as rows of RGB bytes, as a binary PPM holds them.
+export async function canvasRgb(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    const rgb = new Uint8Array((data.length / 4) * 3);
+    for (let i = 0, j = 0; i < data.length; i += 4, j += 3) {
+      rgb[j] = data[i];
+      rgb[j + 1] = data[i + 1];
+      rgb[j + 2] = data[i + 2];
+    }
+    let text = "";
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return [canvas.width, canvas.height, btoa(text)];
+  });
+  const [width, height, pixels] = base64;
+  return { width, height, rgb: Buffer.from(pixels, "base64") };
+}
+
+// Waits until the page's own keydown or keyup listener has seen the key, so
+// that SDL, listening on the same window, has queued it too.
+export async function pressKey(page, key, down) {
+  const before = await page.evaluate(() => window.keyEventsSeen ?? 0);
+  if (down) await page.keyboard.down(key);
+  else await page.keyboard.up(key);
+  await waitFor(page, (count) => (window.keyEventsSeen ?? 0) > count, `the ${key} event`, before);
+}
+
+export async function countKeyEvents(page) {
+  await page.evaluate(() => {
+    if (window.keyEventsSeen !== undefined) return;
+    window.keyEventsSeen = 0;
+    const count = () => {
+      window.keyEventsSeen += 1;
+    };
+    window.addEventListener("keydown", count, true);
+    window.addEventListener("keyup", count, true);
+  });
+}
+
+const run = promisify(execFile);
+
+// rizidi-replay built for Node: the World state and the frame after a number
+// of passes with the keys of a key script ('PASS KEYS' lines).
+export async function replay(passes, keyScript) {
+  const dir = mkdtempSync(join(tmpdir(), "rizidi-replay-"));
+  try {
+    const keys = join(dir, "keys.txt");
+    const frame = join(dir, "frame.ppm");
+    writeFileSync(keys, keyScript);
+    const { stdout } = await run(
+      process.execPath,
+      [join(webDir, "rizidi-replay.js"), "--passes", String(passes), "--keys", keys,
+        "--state", "--frame", frame],
+      { maxBuffer: 64 * 1024 * 1024 },
+    );
+    return { state: parseState(stdout), ppm: readFileSync(frame) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function parseState(text) {
+  const state = {};
+  for (const line of text.split("\n")) {
+    const [name, ...values] = line.split(" ");
+    if (name === "player" || name === "camera") state[name] = { x: Number(values[0]), y: Number(values[1]) };
+    if (name === "pass") state.pass = Number(values[0]);
+  }
+  return state;
+}
+
+// The RGB bytes of a binary PPM of the frame's size.
+export function ppmRgb(ppm) {
+  const header = `P6\n${frameWidth} ${frameHeight}\n255\n`;
+  if (ppm.subarray(0, header.length).toString("latin1") !== header) throw new Error("not an 800 x 600 binary PPM");
+  return ppm.subarray(header.length);
+}
+
+// How the canvas differs from a frame: null when it is the same pixel for pixel.
+export function frameDifference(canvas, ppm) {
+  if (canvas.width !== frameWidth || canvas.height !== frameHeight) {
+    return `the canvas is ${canvas.width} x ${canvas.height}, not ${frameWidth} x ${frameHeight}`;
+  }
+  const expected = ppmRgb(ppm);
+  let differing = 0;
+  let first = null;
+  for (let pixel = 0; pixel < frameWidth * frameHeight; ++pixel) {
+    const i = pixel * 3;
+    if (canvas.rgb[i] !== expected[i] || canvas.rgb[i + 1] !== expected[i + 1] || canvas.rgb[i + 2] !== expected[i + 2]) {
+      if (first === null) {
+        const hex = (bytes) => [...bytes].map((b) => b.toString(16).padStart(2, "0")).join("");
+        first = `(${pixel % frameWidth}, ${Math.floor(pixel / frameWidth)}) is #${hex(canvas.rgb.subarray(i, i + 3))}` +
+          ` where the replay has #${hex(expected.subarray(i, i + 3))}`;
+      }
+      ++differing;
+    }
+  }
+  return differing === 0 ? null : `${differing} pixels differ; the first, ${first}`;
+}

@@ -1,0 +1,230 @@
+// The browser build as a player meets it, in headless Chromium: the first
+// frame, the picture at known passes against the headless replay's, walking,
+// the focus, the page's scrolling, the end of the game, a page that cannot
+// draw and one opened as a file.
+
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { after, before, test } from "node:test";
+
+import {
+  canvasRgb,
+  countKeyEvents,
+  frameDifference,
+  frameHeight,
+  frameWidth,
+  holdAtFrame,
+  launchBrowser,
+  openGame,
+  passOfFrame,
+  pressKey,
+  releaseHold,
+  replay,
+  startServer,
+  waitFor,
+  webDir,
+  windowTitle,
+} from "./harness.mjs";
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await startServer();
+  chromium = await launchBrowser();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.server.close();
+});
+
+// A key script for rizidi-replay: from pass PASS on, the keys KEYS are held.
+function keyScript(changes) {
+  return changes.map(([pass, keys]) => `${pass} ${keys}\n`).join("");
+}
+
+async function assertCanvasIsReplay(page, frame, changes) {
+  const pass = passOfFrame(frame);
+  const [canvas, expected] = await Promise.all([canvasRgb(page), replay(pass, keyScript(changes))]);
+  const difference = frameDifference(canvas, expected.ppm);
+  assert.equal(difference, null, `frame ${frame} (pass ${pass}) is not the replay's: ${difference}`);
+  return expected.state;
+}
+
+const statusText = (page) => page.evaluate(() => document.getElementById("status").textContent);
+
+async function withGame(options, body) {
+  const game = await openGame(chromium.browser, server.url, options);
+  try {
+    await body(game.page);
+    assert.deepEqual(game.faults, [], "the page logged errors");
+  } finally {
+    await game.page.close();
+  }
+}
+
+test("the first frame appears at the game's own size, under the window's title, and takes the keys at once", async () => {
+  await withGame({}, async (page) => {
+    const frame = await holdAtFrame(page, 1);
+    assert.equal(await page.title(), windowTitle);
+    const layout = await page.evaluate(() => {
+      const box = document.getElementById("canvas").getBoundingClientRect();
+      return {
+        width: box.width,
+        height: box.height,
+        centre: box.left + box.width / 2,
+        viewportCentre: document.documentElement.clientWidth / 2,
+        background: getComputedStyle(document.body).backgroundColor,
+      };
+    });
+    assert.deepEqual([layout.width, layout.height], [frameWidth, frameHeight]);
+    assert.ok(Math.abs(layout.centre - layout.viewportCentre) <= 1, `the canvas is not centred: ${JSON.stringify(layout)}`);
+    assert.equal(layout.background, "rgb(0, 0, 0)");
+    assert.equal(await page.evaluate(() => document.hasFocus()), true);
+    assert.match(await statusText(page), /Arrow keys walk/);
+    await assertCanvasIsReplay(page, frame, []);
+  });
+});
+
+test("the canvas at later passes, without keys, is the headless replay's frame at the same pass", async () => {
+  await withGame({}, async (page) => {
+    for (const target of [150, 151, 400]) {
+      const frame = await holdAtFrame(page, target);
+      await assertCanvasIsReplay(page, frame, []);
+    }
+  });
+});
+
+test("holding Right, then Right and Down, moves the dot, and each frame is the replay's of the same held keys", async () => {
+  await withGame({}, async (page) => {
+    await countKeyEvents(page);
+    const start = await holdAtFrame(page, 1);
+    const idle = await assertCanvasIsReplay(page, start, []);
+    // Keys pressed while the game waits in the pause after frame F are held
+    // from the next pass on.
+    await pressKey(page, "ArrowRight", true);
+    const rightFrom = passOfFrame(start) + 1;
+    const turn = await holdAtFrame(page, start + 60);
+    const walked = await assertCanvasIsReplay(page, turn, [[rightFrom, "R"]]);
+    assert.ok(walked.player.x > idle.player.x, `Right moved the dot from ${idle.player.x} to ${walked.player.x}`);
+    assert.equal(walked.player.y, idle.player.y);
+
+    await pressKey(page, "ArrowDown", true);
+    const downFrom = passOfFrame(turn) + 1;
+    const end = await holdAtFrame(page, turn + 60);
+    const changes = [[rightFrom, "R"], [downFrom, "RD"]];
+    const turned = await assertCanvasIsReplay(page, end, changes);
+    assert.ok(turned.player.y > walked.player.y, `Down moved the dot from ${walked.player.y} to ${turned.player.y}`);
+
+    await pressKey(page, "ArrowRight", false);
+    await pressKey(page, "ArrowDown", false);
+    const stopFrom = passOfFrame(end) + 1;
+    const still = await holdAtFrame(page, end + 30);
+    const stopped = await assertCanvasIsReplay(page, still, [...changes, [stopFrom, "-"]]);
+    assert.deepEqual(stopped.player, turned.player);
+  });
+});
+
+test("while another page has the focus the page says to click, and the keys held before read as released", async () => {
+  await withGame({}, async (page) => {
+    await countKeyEvents(page);
+    const start = await holdAtFrame(page, 1);
+    await pressKey(page, "ArrowRight", true);
+    const rightFrom = passOfFrame(start) + 1;
+    const away = await holdAtFrame(page, start + 20);
+
+    const other = await chromium.browser.newPage();
+    try {
+      await other.bringToFront();
+      await waitFor(page, () => !document.hasFocus(), "the page to lose the focus");
+      await waitFor(page, () => document.getElementById("status").textContent === "Click to play.", "'Click to play.'");
+    } finally {
+      await other.close();
+    }
+    await page.bringToFront();
+    await waitFor(page, () => document.hasFocus(), "the page to get the focus back");
+    assert.match(await statusText(page), /Arrow keys walk/);
+
+    // The browser never told the page that Right went up; the game takes it as released.
+    const back = await holdAtFrame(page, away + 20);
+    await assertCanvasIsReplay(page, back, [[rightFrom, "R"], [passOfFrame(away) + 1, "-"]]);
+    await page.keyboard.up("ArrowRight");
+  });
+});
+
+test("the arrow keys do not scroll a page smaller than the game while it runs", async () => {
+  await withGame({ viewport: { width: 500, height: 400 } }, async (page) => {
+    await holdAtFrame(page, 1);
+    await releaseHold(page);
+    await page.evaluate(() => {
+      window.arrowDefaults = [];
+      window.addEventListener("keydown", (event) => {
+        if (event.key.startsWith("Arrow")) window.arrowDefaults.push(event.defaultPrevented);
+      });
+    });
+    for (const key of ["ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowDown", "ArrowRight"]) {
+      await page.keyboard.press(key);
+    }
+    const shown = await page.evaluate(() => Module.framesShown);
+    await waitFor(page, (count) => Module.framesShown >= count + 10, "ten more frames", shown);
+    assert.deepEqual(await page.evaluate(() => window.arrowDefaults), [true, true, true, true, true, true]);
+    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+
+    // Once the game is over the page scrolls as any page does: the check above can fail.
+    await page.keyboard.press("Escape");
+    await waitFor(page, () => document.getElementById("status").textContent.includes("ended"), "the end of the game");
+    await page.keyboard.press("ArrowDown");
+    await waitFor(page, () => scrollY > 0, "the page to scroll");
+  });
+});
+
+test("Escape ends the game, and the page says so and how to play again", async () => {
+  await withGame({}, async (page) => {
+    await holdAtFrame(page, 5);
+    await releaseHold(page);
+    await page.keyboard.press("Escape");
+    await waitFor(page, () => document.getElementById("status").textContent.includes("ended"), "the end of the game");
+    // The page says this only when the game ended with status 0.
+    assert.equal(await statusText(page), "The game has ended. Reload the page to play again.");
+  });
+});
+
+test("a page without a canvas to draw on gets the game's report of error 1, and says so", async () => {
+  const page = await chromium.browser.newPage();
+  try {
+    const errors = [];
+    page.on("console", (message) => {
+      if (message.type() === "error") errors.push(message.text().trim());
+    });
+    page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
+    await page.setRequestInterception(true);
+    page.on("request", async (request) => {
+      if (new URL(request.url()).pathname !== "/") return request.continue();
+      const response = await fetch(request.url());
+      const html = (await response.text()).replace(/<canvas id="canvas"[^>]*><\/canvas>/, '<div id="canvas"></div>');
+      return request.respond({ status: 200, contentType: "text/html; charset=utf-8", body: html });
+    });
+    await page.goto(server.url, { waitUntil: "load" });
+    await waitFor(page, () => document.getElementById("status").textContent.includes("error"), "the error");
+    // The report names the source line that opens the display.
+    const source = readFileSync(new URL("../../game/main_loop.cpp", import.meta.url), "utf8").split("\n");
+    const openLine = source.findIndex((line) => line.includes("display_open(")) + 1;
+    assert.ok(openLine > 0, "no display_open call in game/main_loop.cpp");
+    const report = `Aborting due to runtime error 1 (illegal function call) at line ${openLine} of main_loop.cpp::()`;
+    assert.equal(await statusText(page), `The game stopped with error 1: ${report}. Reload the page to try again.`);
+    assert.deepEqual(errors.filter((text) => text !== ""), [report]);
+  } finally {
+    await page.close();
+  }
+});
+
+test("opened as a file, the page says to serve it over HTTP rather than wait for ever", async () => {
+  const page = await chromium.browser.newPage();
+  try {
+    await page.goto(`file://${webDir}/index.html`, { waitUntil: "load" });
+    assert.match(await statusText(page), /^Serve this folder over HTTP to play/);
+  } finally {
+    await page.close();
+  }
+});
