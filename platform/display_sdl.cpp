@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -150,7 +152,11 @@ void watch_x_connection() {}
 // Without a display, probing the video drivers can make a system library print
 // to the standard error stream, where the game's error report must stand
 // alone; the game thread is waiting meanwhile, so nothing else is written.
+// Windows has one video driver, which prints nothing.
 bool init_video_quietly() {
+#ifdef _WIN32
+    return SDL_Init(SDL_INIT_VIDEO) == 0;
+#else
     std::fflush(stderr);
     const int saved = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -160,6 +166,7 @@ bool init_video_quietly() {
     if (null >= 0) close(null);
     if (saved >= 0) close(saved);
     return started;
+#endif
 }
 
 bool open_window() {
@@ -175,12 +182,13 @@ bool open_window() {
         close_window();
         return false;
     }
-    // On X11 the window's own surface is shown by a plain image copy, far
-    // cheaper than going through a texture.
-    if (std::strcmp(driver, "x11") == 0) {
+    // On X11 and Windows the window's own surface is shown by a plain image
+    // copy, far cheaper than going through a texture (and under Wine without
+    // a graphics card a texture shows nothing).
+    if (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "windows") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        watch_x_connection();
     }
+    if (std::strcmp(driver, "x11") == 0) watch_x_connection();
     main_thread.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
                                           kScreenHeight, SDL_WINDOW_SHOWN);
     if (main_thread.window != nullptr) {

@@ -78,7 +78,7 @@ sdl_source() {
     if [[ ! -f $unpacked/.complete ]]; then
         rm -rf "$unpacked"
         mkdir -p "$unpacked/tree"
-        tar -xf "$tarball" -C "$unpacked/tree" --strip-components=1 ||
+        tar -xf "$tarball" -C "$unpacked/tree" --strip-components=1 2>/dev/null ||
             { rm -rf "$unpacked"; sdl_source_fail "cannot unpack '$tarball'"; return 1; }
         [[ -f $unpacked/tree/CMakeLists.txt && -f $unpacked/tree/include/SDL.h ]] ||
             { rm -rf "$unpacked"; sdl_source_fail "'$tarball' is not an SDL2 source tarball"; return 1; }

@@ -1,6 +1,11 @@
 // rizidi-replay: runs the game's own loop headless, as fast as it can, to
 // reproduce a run exactly and print what it left.
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -152,6 +157,11 @@ WorldState world;
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The state and the messages are exact bytes, without a "\r" before each "\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Options options;
     const int options_status = parse_options(argc, argv, options);
     if (options_status != 0) return options_status < 0 ? 0 : options_status;

@@ -7,10 +7,11 @@ replay_digests() {
     [[ -f $keys ]] || { echo "golden replay $script: no key script $keys" >&2; return 1; }
     local frame
     frame=$(mktemp --suffix=.ppm)
-    local state
-    if ! state=$("$replay" --passes "$passes" --keys "$keys" --state --frame "$frame" | sha256sum); then
+    local state status=0
+    state=$("$replay" --passes "$passes" --keys "$keys" --state --frame "$frame" | sha256sum) || status=$?
+    if ((status != 0)); then
         rm -f "$frame"
-        echo "golden replay $script: rizidi-replay failed after $passes passes" >&2
+        echo "golden replay $script: rizidi-replay failed with status $status after $passes passes" >&2
         return 1
     fi
     local frame_digest

@@ -2,7 +2,10 @@
 # The replay tool's command line: help, every kind of bad input (exit 2 with a
 # one-line message and no partial output file), the frame file's format, and
 # the same bytes from the same arguments.
-# Argument: the rizidi-replay executable.
+# Argument: the rizidi-replay executable, or a stand-in that runs the Windows
+# build under Wine: Wine maps the whole Linux file system to its drive Z:, so
+# Linux paths, /dev/null and /dev/full among them, reach the Windows program
+# as files on Z:, which on Windows itself they are not.
 set -uo pipefail
 replay=${1:?usage: cli_test.sh RIZIDI-REPLAY}
 work=$(mktemp -d)
@@ -79,8 +82,9 @@ for script in "${malformed[@]}"; do
     expect_bad "malformed key script '${script//$'\n'/\\n}'" --keys "$work/bad.keys" --frame "$work/out.ppm"
     expect_message "malformed key script '${script//$'\n'/\\n}'" "bad.keys: line "
 done
-printf '1 R\n2 L\0\n' >"$work/nul.keys"
-expect_bad "NUL in a key script" --keys "$work/nul.keys" --frame "$work/out.ppm"
+# Not named nul.*: on Windows that is the NUL device, whatever its folder.
+printf '1 R\n2 L\0\n' >"$work/zero-byte.keys"
+expect_bad "NUL in a key script" --keys "$work/zero-byte.keys" --frame "$work/out.ppm"
 expect_message "NUL in a key script" "line 2"
 
 # Frame files that cannot be written.
@@ -88,7 +92,8 @@ expect_bad "frame in a missing directory" --passes 1 --frame /nonexistent/dir/x.
 expect_bad "frame path is a directory" --passes 1 --frame "$work/a-directory"
 # A frame that does not fit under the file size limit: the write fails part way
 # (the limit's signal ignored, as a full disk would fail it) and the partial
-# file is removed.
+# file is removed. Windows has no such limit; under Wine it holds Wine's own
+# writes for the program, which sees them fail as on a full disk.
 rm -f "$work/out.ppm"
 status=0
 (trap '' XFSZ && ulimit -f 100 && exec "$replay" --passes 1 --frame "$work/out.ppm") >"$work/stdout" 2>"$work/stderr" ||

@@ -24,6 +24,7 @@ DOT_RIGHT_LIMIT=560 # the camera follows once the player is further right than t
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-window.XXXXXX")
 XVFB_PID=
+WM_PID=
 GAME_PID=
 WINDOW=
 SCREEN_WIDTH=
@@ -48,6 +49,10 @@ cleanup() {
     local status=$?
     if [[ -n $GAME_PID ]] && process_alive "$GAME_PID"; then
         { kill -KILL "$GAME_PID" && wait "$GAME_PID"; } 2>/dev/null || true
+    fi
+    if [[ -n $WM_PID ]] && process_alive "$WM_PID"; then
+        kill -TERM "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
     fi
     if [[ -n $XVFB_PID ]] && process_alive "$XVFB_PID"; then
         kill -TERM "$XVFB_PID" 2>/dev/null || true
@@ -78,6 +83,22 @@ start_xvfb() {
     done
     export DISPLAY=:$number
     unset WAYLAND_DISPLAY
+    [[ -z ${RIZIDI_WINDOW_MANAGER:-} ]] || start_window_manager
+}
+
+# start_window_manager: the window manager that RIZIDI_WINDOW_MANAGER names
+# (a command line), for the platforms that behave as on a desktop only under
+# one; returns once it manages the screen. Without it the X server is bare.
+start_window_manager() {
+    local manager deadline=$(($(now_ms) + 15000))
+    read -r -a manager <<<"$RIZIDI_WINDOW_MANAGER"
+    "${manager[@]}" >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        process_alive "$WM_PID" || fail "the window manager '$RIZIDI_WINDOW_MANAGER' did not start: $(cat "$WORK/wm.log")"
+        (($(now_ms) < deadline)) || fail "the window manager '$RIZIDI_WINDOW_MANAGER' did not take the screen within 15 s"
+        sleep 0.02
+    done
 }
 
 # start_game [ENV ASSIGNMENTS...]: the game in the background, its output kept.
@@ -110,9 +131,19 @@ capture() {
 }
 
 # locate FILE: sets DOT_X, DOT_Y ("none" when not drawn), BLOCKS_X, BLOCKS_Y.
+# Where the window may show two frames at once, torn at a row (as under Wine,
+# which RIZIDI_WINDOW_TORN_FRAMES then names), a capture with the dot split
+# or, beside a dot, no outline edge on an axis is taken again: every frame the
+# game draws has both.
 locate() {
-    local word
-    read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") || fail "cannot read the capture $1"
+    local word retakes=0
+    until read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") &&
+        [[ -z ${RIZIDI_WINDOW_TORN_FRAMES:-} || $DOT_X == none || ($BLOCKS_X != none && $BLOCKS_Y != none) ]]; do
+        [[ -n ${RIZIDI_WINDOW_TORN_FRAMES:-} ]] || fail "cannot read the capture $1"
+        ((++retakes <= 5)) || fail "cannot read the capture $1, nor the 5 taken after it"
+        echo "a torn capture ($RIZIDI_WINDOW_TORN_FRAMES): taking another" >&2
+        capture "$1"
+    done
     [[ -n ${BLOCKS_Y:-} ]] || fail "frame_check found nothing in $1"
 }
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The Windows stage of CI: makes the Windows zip (scripts/windows.sh) and runs
+# its checks under Wine (tests/windows/run.sh), with the window checks' tools
+# from the Linux release build in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh --test
+packages=(wine wine64 openbox tmux unzip)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]} > 0)); then
+    echo "ci_windows: installing ${missing[*]}"
+    sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+    "${apt[@]}" update >/dev/null
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+fi
+
+started=$SECONDS
+bash scripts/windows.sh
+echo "ci_windows: the zip made in $((SECONDS - started)) s"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target window_request frame_check >/dev/null
+zips=(build-windows/rizidi-*-win64.zip)
+((${#zips[@]} == 1)) || { echo "ci_windows: expected one zip in build-windows/, found: ${zips[*]}" >&2; exit 1; }
+bash tests/windows/run.sh "${zips[0]}" build

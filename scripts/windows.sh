@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Makes the Windows build, build-windows/rizidi-VERSION-win64.zip, on a Debian
+# or Ubuntu machine: cross-compiled with MinGW-w64, SDL built from source and
+# linked in, so that the zip's programs need nothing installed on Windows.
+#   bash scripts/windows.sh [--sdl-source FILE]
+# SDL's source is the source package of the very libsdl2 the Linux build uses,
+# from the system's package archive, or FILE, an SDL2 source tarball. The
+# built SDL is kept in the cache outside the clone (scripts/sdl_source.sh),
+# keyed on the source's checksum and the toolchain, and built only once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() {
+    echo "windows.sh: $*" >&2
+    exit 1
+}
+
+usage="usage: bash scripts/windows.sh [--sdl-source FILE]"
+sdl_source_args=()
+while (($# > 0)); do
+    case $1 in
+        --sdl-source)
+            [[ $# -ge 2 ]] || fail "--sdl-source needs a file ($usage)"
+            sdl_source_args=(--sdl-source "$2")
+            shift 2
+            ;;
+        -h | --help)
+            echo "$usage"
+            exit 0
+            ;;
+        *) fail "unknown option '$1' ($usage)" ;;
+    esac
+done
+
+mingw=x86_64-w64-mingw32
+packages=(cmake ninja-build "g++-mingw-w64-x86-64-posix" zip xz-utils)
+# Without a tarball of its own, the source's version is that of the Linux build's libsdl2.
+((${#sdl_source_args[@]} > 0)) || packages+=(libsdl2-dev)
+if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
+    missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    if ((${#missing[@]} > 0)); then
+        echo "windows.sh: installing ${missing[*]}"
+        sudo=()
+        if [[ $(id -u) -ne 0 ]]; then
+            command -v sudo >/dev/null 2>&1 || fail "not root and no sudo; as root run: apt-get install ${missing[*]}"
+            sudo=(sudo)
+        fi
+        apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+        "${apt[@]}" update >/dev/null || fail "apt-get update failed"
+        "${apt[@]}" install -y --no-install-recommends "${missing[@]}" || fail "cannot install ${missing[*]}"
+    fi
+else
+    for tool in cmake ninja "$mingw-g++-posix" zip; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            fail "this is not a Debian or Ubuntu system and '$tool' is missing; install: ${packages[*]}"
+    done
+fi
+
+source scripts/sdl_source.sh
+sdl_source "${sdl_source_args[@]}" || exit 1
+
+toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+# Only what the game uses: video, events, threads and timers.
+sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+sdl_key=$(
+    {
+        echo "$SDL_SOURCE_SHA256"
+        "$mingw-gcc-posix" --version | head -n1
+        "$mingw-g++-posix" --version | head -n1
+        sha256sum <"$toolchain"
+        echo "${sdl_options[*]}"
+    } | sha256sum | cut -c1-32
+)
+sdl_prefix=$RIZIDI_CACHE/sdl-windows/$sdl_key
+if [[ ! -f $sdl_prefix/.complete ]]; then
+    echo "windows.sh: building SDL for Windows into $sdl_prefix"
+    mkdir -p "$RIZIDI_CACHE/sdl-windows"
+    sdl_build=$(mktemp -d "$RIZIDI_CACHE/sdl-windows/build.XXXXXX")
+    trap 'rm -rf "$sdl_build"' EXIT
+    {
+        cmake -S "$SDL_SOURCE_DIR" -B "$sdl_build/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_build/prefix" "${sdl_options[@]}" &&
+            cmake --build "$sdl_build/build" -j "$(nproc)" &&
+            cmake --install "$sdl_build/build"
+    } >"$sdl_build/log" 2>&1 || { tail -n 40 "$sdl_build/log" >&2; fail "cannot build SDL for Windows"; }
+    touch "$sdl_build/prefix/.complete"
+    # A build of the same key that finished first is as good as this one.
+    if [[ ! -f $sdl_prefix/.complete ]]; then
+        rm -rf "$sdl_prefix"
+        mv "$sdl_build/prefix" "$sdl_prefix" || fail "cannot move SDL into $sdl_prefix"
+    fi
+    rm -rf "$sdl_build"
+    trap - EXIT
+fi
+
+out=build-windows
+mkdir -p "$out"
+log=$out/build.log
+cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" >"$log" 2>&1 || { cat "$log" >&2; fail "cannot configure the Windows build"; }
+cmake --build "$out/cmake" -j "$(nproc)" >>"$log" 2>&1 || { cat "$log" >&2; fail "the Windows build failed"; }
+
+version=$(sed -n 's/^project(rizidi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[[ -n $version ]] || fail "cannot read the version from CMakeLists.txt"
+name=rizidi-$version-win64
+stage=$out/zip/$name
+rm -rf "$out/zip" "$out/$name.zip"
+mkdir -p "$stage"
+for program in rizidi rizidi-replay; do
+    "$mingw-strip" -o "$stage/$program.exe" "$out/cmake/$program.exe"
+done
+# Text files with Windows line ends, for any editor there.
+to_dos() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
+to_dos packaging/windows/README.txt "$stage/README.txt"
+if [[ -f LICENSE ]]; then
+    to_dos LICENSE "$stage/LICENSE.txt"
+else
+    echo "windows.sh: warning: no LICENSE file, so the zip holds no licence of the game" >&2
+fi
+to_dos "$SDL_SOURCE_DIR/LICENSE.txt" "$stage/SDL2-LICENSE.txt"
+# Fixed times, a fixed order and no extra fields: the zip changes only with its files.
+stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 200001010000)
+find "$out/zip" -exec touch -t "$stamp" {} +
+(cd "$out/zip" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "../$name.zip") || fail "cannot make the zip"
+echo "windows.sh: made $out/$name.zip ($(stat -c %s "$out/$name.zip") bytes)"

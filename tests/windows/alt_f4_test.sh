@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Alt+F4, however often it is pressed, does not end the game: the window
+# manager or Windows itself turns it into a close request, which the game
+# takes as a key and drops. Escape still ends it afterwards.
+# Arguments: as for the window tests (tests/window/lib.sh).
+source "$(dirname "$0")/../window/lib.sh"
+
+start_xvfb 1280x1024
+show_game
+capture "$WORK/before.ppm"
+for presses in 1 1 5 10; do
+    for ((press = 0; press < presses; ++press)); do xdotool key alt+F4; done
+done
+# Well after the game's next refreshes it is still there, still drawing.
+deadline=$(($(now_ms) + 1000))
+while (($(now_ms) < deadline)); do
+    process_alive "$GAME_PID" || fail "the game ended after Alt+F4"
+    sleep 0.05
+done
+xwininfo -id "$WINDOW" | grep -q 'Map State: IsViewable' || fail "the window is no longer shown after Alt+F4"
+capture "$WORK/after.ppm"
+! cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the window shows no new frame after Alt+F4"
+
+point_at_window
+press_escape_and_expect_exit
+echo "17 presses of Alt+F4 left the game running; Escape then ended it with status 0 in $ESCAPE_TO_END_MS ms"
