@@ -44,11 +44,7 @@ fail() {
     exit 1
 }
 
-now_ms() { date +%s%3N; }
-
-process_alive() {
-    [[ -e /proc/$1/status ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../window/frames.sh"
 
 # end_process PID SIGNAL: sends SIGNAL to one of our own processes, if it still
 # runs, and reaps it.
@@ -222,26 +218,6 @@ wait_window() {
 capture() {
     as_user grim -g "$WINDOW_X,$WINDOW_Y ${FRAME_WIDTH}x$FRAME_HEIGHT" -t ppm - >"$1" 2>"$WORK/grim.err" ||
         fail "cannot capture the window: $(cat "$WORK/grim.err")"
-}
-
-# locate FILE: sets DOT_X, DOT_Y ("none" when not drawn), BLOCKS_X, BLOCKS_Y.
-locate() {
-    local word
-    read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") || fail "cannot read the capture $1"
-    [[ -n ${BLOCKS_Y:-} ]] || fail "frame_check found nothing in $1"
-}
-
-# wait_frame: the first capture that shows the player's dot, in frame.ppm.
-wait_frame() {
-    local deadline=$(($(now_ms) + 15000))
-    for ((;;)); do
-        capture "$WORK/frame.ppm"
-        locate "$WORK/frame.ppm"
-        [[ $DOT_X != none ]] && break
-        process_alive "$GAME_PID" || fail "the game ended before its first frame"
-        (($(now_ms) < deadline)) || fail "the window showed no frame within 15 s"
-        sleep 0.01
-    done
 }
 
 # show_game [ENV ASSIGNMENTS...]: the game started, its window shown and its

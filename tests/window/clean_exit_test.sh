@@ -6,18 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x1024
-slowest=0
-for cycle in $(seq 1 20); do
-    start_game
-    wait_window
-    point_at_window
-    if ((cycle % 2 == 0)); then wait_frame; fi
-    escape_after=$(($(now_ms) - GAME_START_MS))
-    press_escape_and_expect_exit
-    echo "cycle $cycle: Escape $escape_after ms after the start, the end $ESCAPE_TO_END_MS ms after the Escape"
-    ((ESCAPE_TO_END_MS > slowest)) && slowest=$ESCAPE_TO_END_MS
-done
-echo "20 start-and-Escape cycles ended with status 0, the slowest $slowest ms after its Escape"
+escape_cycles 20
 
 # A background job of a script starts with SIGINT ignored; the game gets the
 # default handling that it would have when started from a terminal.

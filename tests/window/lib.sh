@@ -39,11 +39,7 @@ fail() {
     exit 1
 }
 
-now_ms() { date +%s%3N; }
-
-process_alive() {
-    [[ -e /proc/$1/status ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
-}
+source "$(dirname "${BASH_SOURCE[0]}")/frames.sh"
 
 cleanup() {
     local status=$?
@@ -130,37 +126,6 @@ capture() {
     import -window "$WINDOW" -depth 8 "ppm:$1" 2>"$WORK/import.err" || fail "cannot capture the window: $(cat "$WORK/import.err")"
 }
 
-# locate FILE: sets DOT_X, DOT_Y ("none" when not drawn), BLOCKS_X, BLOCKS_Y.
-# Where the window may show two frames at once, torn at a row (as under Wine,
-# which RIZIDI_WINDOW_TORN_FRAMES then names), a capture with the dot split
-# or, beside a dot, no outline edge on an axis is taken again: every frame the
-# game draws has both.
-locate() {
-    local word retakes=0
-    until read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") &&
-        [[ -z ${RIZIDI_WINDOW_TORN_FRAMES:-} || $DOT_X == none || ($BLOCKS_X != none && $BLOCKS_Y != none) ]]; do
-        [[ -n ${RIZIDI_WINDOW_TORN_FRAMES:-} ]] || fail "cannot read the capture $1"
-        ((++retakes <= 5)) || fail "cannot read the capture $1, nor the 5 taken after it"
-        echo "a torn capture ($RIZIDI_WINDOW_TORN_FRAMES): taking another" >&2
-        capture "$1"
-    done
-    [[ -n ${BLOCKS_Y:-} ]] || fail "frame_check found nothing in $1"
-}
-
-# wait_frame: the first capture that shows the player's dot; sets FIRST_FRAME_MS.
-wait_frame() {
-    local deadline=$(($(now_ms) + 15000))
-    for ((;;)); do
-        capture "$WORK/frame.ppm"
-        locate "$WORK/frame.ppm"
-        [[ $DOT_X != none ]] && break
-        process_alive "$GAME_PID" || fail "the game ended before its first frame"
-        (($(now_ms) < deadline)) || fail "the window showed no frame within 15 s"
-        sleep 0.01
-    done
-    FIRST_FRAME_MS=$(now_ms)
-}
-
 # point_at_window: keyboard input goes where the pointer is while the focus
 # follows the pointer, as it does on a bare X server.
 point_at_window() { move_pointer $((WINDOW_X + WINDOW_WIDTH / 2)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }
@@ -226,6 +191,24 @@ press_escape_and_expect_exit() {
     [[ ! -s $WORK/game.out ]] || fail "the game wrote to its standard output: $(head -c 200 "$WORK/game.out")"
     ESCAPE_TO_END_MS=$((GAME_END_MS - sent))
     GAME_PID=
+}
+
+# escape_cycles N: N start-and-Escape cycles in a row, each ending with status
+# 0 within a second, Escape pressed as soon as the window shows (often still
+# in the warm-up) or, every other cycle, once the first frame is there.
+escape_cycles() {
+    local cycle escape_after slowest=0
+    for ((cycle = 1; cycle <= $1; ++cycle)); do
+        start_game
+        wait_window
+        point_at_window
+        if ((cycle % 2 == 0)); then wait_frame; fi
+        escape_after=$(($(now_ms) - GAME_START_MS))
+        press_escape_and_expect_exit
+        echo "cycle $cycle: Escape $escape_after ms after the start, the end $ESCAPE_TO_END_MS ms after the Escape"
+        ((ESCAPE_TO_END_MS > slowest)) && slowest=$ESCAPE_TO_END_MS
+    done
+    echo "$1 start-and-Escape cycles ended with status 0, the slowest $slowest ms after its Escape"
 }
 
 rss_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }

@@ -1,0 +1,41 @@
+# Shared by the real-window tests on every platform (tests/window/lib.sh,
+# tests/wayland/lib.sh): the clock, whether a process runs, and what a
+# capture shows. The sourcing library defines fail, capture, $WORK and
+# $GAME_PID; $FRAME_CHECK is the frame_check tool.
+
+now_ms() { date +%s%3N; }
+
+process_alive() {
+    [[ -e /proc/$1/status ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
+# locate FILE: sets DOT_X, DOT_Y ("none" when not drawn), BLOCKS_X, BLOCKS_Y.
+# Where the window may show two frames at once, torn at a row (as under Wine,
+# which RIZIDI_WINDOW_TORN_FRAMES then names), a capture with the dot split
+# or, beside a dot, no outline edge on an axis is taken again: every frame the
+# game draws has both.
+locate() {
+    local word retakes=0
+    until read -r word DOT_X DOT_Y word BLOCKS_X BLOCKS_Y < <("$FRAME_CHECK" locate "$1") &&
+        [[ -z ${RIZIDI_WINDOW_TORN_FRAMES:-} || $DOT_X == none || ($BLOCKS_X != none && $BLOCKS_Y != none) ]]; do
+        [[ -n ${RIZIDI_WINDOW_TORN_FRAMES:-} ]] || fail "cannot read the capture $1"
+        ((++retakes <= 5)) || fail "cannot read the capture $1, nor the 5 taken after it"
+        echo "a torn capture ($RIZIDI_WINDOW_TORN_FRAMES): taking another" >&2
+        capture "$1"
+    done
+    [[ -n ${BLOCKS_Y:-} ]] || fail "frame_check found nothing in $1"
+}
+
+# wait_frame: the first capture that shows the player's dot; sets FIRST_FRAME_MS.
+wait_frame() {
+    local deadline=$(($(now_ms) + 15000))
+    for ((;;)); do
+        capture "$WORK/frame.ppm"
+        locate "$WORK/frame.ppm"
+        [[ $DOT_X != none ]] && break
+        process_alive "$GAME_PID" || fail "the game ended before its first frame"
+        (($(now_ms) < deadline)) || fail "the window showed no frame within 15 s"
+        sleep 0.01
+    done
+    FIRST_FRAME_MS=$(now_ms)
+}
