@@ -5,20 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh --test
-packages=(wine wine64 openbox tmux unzip)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]} > 0)); then
-    echo "ci_windows: installing ${missing[*]}"
-    sudo=()
-    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-    apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
-    "${apt[@]}" update >/dev/null
-    "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
-fi
+bash scripts/setup.sh --test --wine
 
 started=$SECONDS
 bash scripts/windows.sh

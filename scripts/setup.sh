@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what building rizidi needs, with --test what its tests need too,
-# and with --wayland what the tests on a Wayland compositor need
-# (scripts/ci_wayland.sh). On Debian and Ubuntu it uses apt-get (through sudo
-# when not root); elsewhere it names the packages to install and stops.
-#   bash scripts/setup.sh [--test] [--wayland]
+# Installs what building rizidi needs, and with each option what more a
+# part needs: --test its tests, --wayland the tests on a Wayland compositor
+# (scripts/ci_wayland.sh), --windows the Windows build (scripts/windows.sh),
+# --wine its checks under Wine (scripts/ci_windows.sh), --web the browser build
+# (scripts/web.sh), --browser its checks in Chromium (scripts/ci_web.sh). On
+# Debian and Ubuntu it uses apt-get (through sudo when not root); elsewhere it
+# names the packages to install and stops.
+#   bash scripts/setup.sh [--test] [--wayland] [--windows] [--wine] [--web] [--browser]
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev)
@@ -18,12 +21,29 @@ test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11
 # what the tests read its answers and processes with.
 wayland_packages=(sway grim wtype xwayland jq procps)
 
+# The MinGW-w64 cross-compiler with the standard library's threads, and what
+# builds SDL and packs the zip; Wine with a window manager, a terminal for
+# Ctrl+C and unzip for its checks.
+windows_packages=(ninja-build g++-mingw-w64-x86-64-posix zip xz-utils)
+wine_packages=(wine wine64 openbox tmux unzip)
+
+# Emscripten brings its own clang, binaryen and Node; Chromium and clang-tidy
+# for the browser checks, and npm for their packages unless Node from
+# elsewhere brings its own.
+web_packages=(emscripten python3)
+browser_packages=(chromium clang-tidy)
+command -v npm >/dev/null 2>&1 || browser_packages+=(npm)
+
 packages=("${build_packages[@]}")
 for option in "$@"; do
     case $option in
         --test) packages+=("${test_packages[@]}") ;;
         --wayland) packages+=("${wayland_packages[@]}") ;;
-        *) echo "setup.sh: unknown option '$option' (--test, --wayland)" >&2; exit 2 ;;
+        --windows) packages+=("${windows_packages[@]}") ;;
+        --wine) packages+=("${wine_packages[@]}") ;;
+        --web) packages+=("${web_packages[@]}") ;;
+        --browser) packages+=("${browser_packages[@]}") ;;
+        *) echo "setup.sh: unknown option '$option' (--test, --wayland, --windows, --wine, --web, --browser)" >&2; exit 2 ;;
     esac
 done
 

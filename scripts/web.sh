@@ -40,34 +40,10 @@ while (($# > 0)); do
     esac
 done
 
-# Emscripten brings its own clang, binaryen and Node; libsdl2-dev names the
-# SDL version whose source is built.
-packages=(emscripten cmake make python3 libsdl2-dev)
-if $test_tools; then
-    packages+=(chromium clang-tidy)
-    # Node from elsewhere than Debian may bring npm with it.
-    command -v npm >/dev/null 2>&1 || packages+=(npm)
-fi
-if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
-    command -v emcmake >/dev/null 2>&1 ||
-        fail "this is not a Debian or Ubuntu system; install Emscripten 3.1 and CMake (here: ${packages[*]}) and run again"
-else
-    missing=()
-    for package in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-    done
-    if ((${#missing[@]} > 0)); then
-        echo "web: installing ${missing[*]}"
-        sudo=()
-        if [[ $(id -u) -ne 0 ]]; then
-            command -v sudo >/dev/null 2>&1 || fail "not root and no sudo; as root run: apt-get install ${missing[*]}"
-            sudo=(sudo)
-        fi
-        export DEBIAN_FRONTEND=noninteractive
-        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
-    fi
-fi
+setup=(--web)
+$test_tools && setup+=(--browser)
+bash scripts/setup.sh "${setup[@]}" || fail "cannot install what the browser build needs"
+command -v emcmake >/dev/null 2>&1 || fail "emcmake is missing: install Emscripten 3.1 (scripts/setup.sh --web names the packages)"
 
 # Emscripten 3.1.6 looks for acorn among the system's Node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -33,31 +33,10 @@ while (($# > 0)); do
 done
 
 mingw=x86_64-w64-mingw32
-packages=(cmake ninja-build "g++-mingw-w64-x86-64-posix" zip xz-utils)
-# Without a tarball of its own, the source's version is that of the Linux build's libsdl2.
-((${#sdl_source_args[@]} > 0)) || packages+=(libsdl2-dev)
-if command -v dpkg-query >/dev/null 2>&1 && command -v apt-get >/dev/null 2>&1; then
-    missing=()
-    for package in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-    done
-    if ((${#missing[@]} > 0)); then
-        echo "windows.sh: installing ${missing[*]}"
-        sudo=()
-        if [[ $(id -u) -ne 0 ]]; then
-            command -v sudo >/dev/null 2>&1 || fail "not root and no sudo; as root run: apt-get install ${missing[*]}"
-            sudo=(sudo)
-        fi
-        apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
-        "${apt[@]}" update >/dev/null || fail "apt-get update failed"
-        "${apt[@]}" install -y --no-install-recommends "${missing[@]}" || fail "cannot install ${missing[*]}"
-    fi
-else
-    for tool in cmake ninja "$mingw-g++-posix" zip; do
-        command -v "$tool" >/dev/null 2>&1 ||
-            fail "this is not a Debian or Ubuntu system and '$tool' is missing; install: ${packages[*]}"
-    done
-fi
+bash scripts/setup.sh --windows || fail "cannot install what the Windows build needs"
+for tool in cmake ninja "$mingw-g++-posix" zip; do
+    command -v "$tool" >/dev/null 2>&1 || fail "'$tool' is missing (scripts/setup.sh --windows names the packages)"
+done
 
 source scripts/sdl_source.sh
 sdl_source "${sdl_source_args[@]}" || exit 1
