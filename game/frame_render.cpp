@@ -32,7 +32,8 @@ void draw_frame(const WorldState& world) {
     display_lock();
     if (!display_reuse_background(background_key(cx, cy))) draw_city(cx, cy);
     display_begin_overlay();
-    for (std::int32_t slot = 1; slot <= world.car_count; ++slot) {
+    const std::int32_t car_count = world.car_count;
+    for (std::int32_t slot = 1; slot <= car_count; ++slot) {
         const Car& car = world.cars[slot - 1];
         const std::int32_t x = car.x - cx;
         const std::int32_t y = car.y - cy;
