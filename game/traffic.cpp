@@ -34,6 +34,25 @@ std::int32_t colour_component(double draw) {
     return rounded > 255.0 ? 255 : static_cast<std::int32_t>(rounded);
 }
 
+void spawn_car(WorldState& world) {
+    Car& car = world.cars[world.car_count - 1];
+    car.x = kStartX;
+    car.y = kStartY;
+    car.dx = 0;
+    const double a = random_draw(world.random);
+    const double b = random_draw(world.random);
+    car.dy = sign(a - b);
+    if (random_draw(world.random) < 0.5) std::swap(car.dx, car.dy);
+    const std::int32_t red = colour_component(random_draw(world.random));
+    const std::int32_t green = colour_component(random_draw(world.random));
+    const std::int32_t blue = colour_component(random_draw(world.random));
+    car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
+    car.speed = static_cast<std::int32_t>(std::floor(random_draw(world.random) * 3.0)) + 1;
+    // Two equal direction draws would make a car that stands still; the seed
+    // of every run makes none.
+    assert(drives_along_a_lane(car));
+}
+
 // What happens on an intersection: a turn or a reversal at random, then the
 // leash turns back a component that points away from a far-off player.
 static void at_intersection(Car& car, RandomSource& random, std::int32_t player_x, std::int32_t player_y) {
@@ -59,16 +78,14 @@ static std::int32_t moves_to_intersection(const Car& car) {
 }
 
 // What the traffic remembers of each car from one pass to the next, so that
-// the pass of most cars is a comparison and a few additions: where it left
-// the car, the car's whole step (direction times speed) and the unit moves
-// still ahead of it to its next intersection. A car found elsewhere, whoever
-// moved it, is worked out afresh, so what the cars do never depends on what
-// is remembered here. A car found where it was left is the car the traffic
-// left there: only the traffic turns cars, on intersections, and a car's
-// speed never changes (debug builds check both).
+// the pass of most cars is a few comparisons and additions: the car as the
+// traffic left it (position, direction and speed), its whole step (direction
+// times speed) and the unit moves still ahead of it to its next intersection.
+// A car found otherwise than it was left, whatever changed it, is worked out
+// afresh, so what the cars do never depends on what is remembered here.
 struct CarMemo {
     std::uint64_t position;   // x and y, as the car held them
-    std::uint64_t direction;  // dx and dy, for the check
+    std::uint64_t direction;  // dx and dy
     std::int32_t speed;
     std::int32_t ahead;
     std::int32_t step_x, step_y;
@@ -89,40 +106,8 @@ static_assert(offsetof(Car, dy) == offsetof(Car, dx) + sizeof(std::int32_t));
 static std::uint64_t position_of(const Car& car) { return two_fields(car, offsetof(Car, x)); }
 static std::uint64_t direction_of(const Car& car) { return two_fields(car, offsetof(Car, dx)); }
 
-static bool where_left(const Car& car, const CarMemo& memo) {
-    const bool found = position_of(car) == memo.position;
-    assert((!found || (direction_of(car) == memo.direction && car.speed == memo.speed)) &&
-           "a car turns only on an intersection, and keeps its speed");
-    return found;
-}
-
-static void remember(const Car& car, CarMemo& memo) {
-    memo = CarMemo{position_of(car),           direction_of(car),  car.speed,
-                   moves_to_intersection(car), car.dx * car.speed, car.dy * car.speed};
-}
-
-void forget_cars() {
-    for (CarMemo& memo : memos) memo = CarMemo{};
-}
-
-void spawn_car(WorldState& world) {
-    Car& car = world.cars[world.car_count - 1];
-    car.x = kStartX;
-    car.y = kStartY;
-    car.dx = 0;
-    const double a = random_draw(world.random);
-    const double b = random_draw(world.random);
-    car.dy = sign(a - b);
-    if (random_draw(world.random) < 0.5) std::swap(car.dx, car.dy);
-    const std::int32_t red = colour_component(random_draw(world.random));
-    const std::int32_t green = colour_component(random_draw(world.random));
-    const std::int32_t blue = colour_component(random_draw(world.random));
-    car.colour = static_cast<std::int32_t>(0xFF000000u | static_cast<std::uint32_t>(red << 16 | green << 8 | blue));
-    car.speed = static_cast<std::int32_t>(std::floor(random_draw(world.random) * 3.0)) + 1;
-    // Two equal direction draws would make a car that stands still; the seed
-    // of every run makes none.
-    assert(drives_along_a_lane(car));
-    memos[world.car_count - 1] = CarMemo{};
+static bool as_left(const Car& car, const CarMemo& memo) {
+    return position_of(car) == memo.position && direction_of(car) == memo.direction && car.speed == memo.speed;
 }
 
 // A pass of a car that meets an intersection within its speed, `ahead` moves
@@ -151,7 +136,7 @@ void advance_traffic(WorldState& world) {
         Car& car = world.cars[index];
         CarMemo& memo = memos[index];
         assert(drives_along_a_lane(car));
-        if (where_left(car, memo) && memo.ahead > memo.speed) {
+        if (as_left(car, memo) && memo.ahead > memo.speed) {
             memo.ahead -= memo.speed;
             car.x += memo.step_x;
             car.y += memo.step_y;
@@ -170,6 +155,7 @@ void advance_traffic(WorldState& world) {
             car.x += car.dx * car.speed;
             car.y += car.dy * car.speed;
         }
-        remember(car, memos[index]);
+        memos[index] = CarMemo{position_of(car),           direction_of(car),  car.speed,
+                               moves_to_intersection(car), car.dx * car.speed, car.dy * car.speed};
     }
 }

@@ -11,10 +11,6 @@ void spawn_car(WorldState& world);
 // to 256).
 std::int32_t colour_component(double draw);
 
-// Forgets what the traffic remembers of the cars from one pass to the next,
-// so that cars placed afresh are taken as they are; world_reset calls it.
-void forget_cars();
-
 // Moves every car in slots 1 to car_count, in slot order, speed unit moves
 // each, turning at intersections and leashing towards the player's position
 // as it stands now.

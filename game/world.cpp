@@ -1,7 +1,5 @@
 #include "game/world.h"
 
-#include "game/traffic.h"
-
 void world_reset(WorldState& world) {
     for (Car& car : world.cars) car = Car{};
     world.car_count = 0;
@@ -10,5 +8,4 @@ void world_reset(WorldState& world) {
     world.camera_x = kCameraStartX;
     world.camera_y = kCameraStartY;
     random_reset(world.random, 0);
-    forget_cars();
 }

@@ -33,8 +33,7 @@ constexpr std::int32_t sign(Number v) {
 // A car drives along a lane line, one pixel a unit move along one axis:
 // exactly one of dx and dy is +1 or -1, the grid offset of the other
 // coordinate is the lane's, and speed is 1 to 3. Spawning makes only such
-// cars, and the traffic keeps them so: it turns cars only on intersections,
-// and a car's speed never changes. Debug builds check all of it.
+// cars, and the traffic keeps them so.
 struct Car {
     std::int32_t x;  // world position of the head pixel
     std::int32_t y;

@@ -286,7 +286,7 @@ TEST(Advance, CarsBetweenIntersectionsTakeNoDraw) {
 // side, on cars of every kind the game makes: along either axis in either
 // sense, at every speed, anywhere along their lanes, beyond -98000 too, with a
 // player that wanders and jumps so the leash acts. Now and then a car is
-// placed by hand, as a test or a tool may: the traffic must take it as it
+// moved by hand, as a test or a tool may: the traffic must take it as it
 // finds it.
 TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
     RandomSource setup;
@@ -320,17 +320,15 @@ TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
         reference_world.player_x = world.player_x;
         reference_world.player_y = world.player_y;
         if (pick(10) == 0) {
-            // A car placed elsewhere by hand, in a direction and at a speed
-            // of its own, or the same car a few cells on along its lane.
             const std::int32_t n = 1 + pick(kCars);
             Car& car = world.cars[n - 1];
-            if (pick(2) == 0) {
-                car = any_car(n);
-            } else {
-                const std::int32_t cells = pick(5) - 2;
-                car.x += 98 * cells * car.dx;
-                car.y += 98 * cells * car.dy;
-                if (cells == 0) car.x += car.dx, car.y += car.dy;
+            switch (pick(3)) {
+                case 0: car = any_car(n); break;  // anywhere else
+                case 1:                           // reversed where it stands
+                    car.dx = -car.dx;
+                    car.dy = -car.dy;
+                    break;
+                default: car.speed = car.speed % 3 + 1; break;  // faster or slower
             }
             reference_world.cars[n - 1] = car;
         }
