@@ -246,20 +246,6 @@ release_key() {
     type_keys -p "$1"
 }
 
-# wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and
-# GAME_END_MS, or fails.
-wait_game_end() {
-    local deadline=$(($(now_ms) + $1))
-    while process_alive "$GAME_PID"; do
-        (($(now_ms) < deadline)) || fail "the game was still running $1 ms later"
-        sleep 0.005
-    done
-    GAME_END_MS=$(now_ms)
-    GAME_STATUS=0
-    wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?
-    GAME_PID=
-}
-
 # expect_quiet_end STATUS EXPECTED_STDERR: the game ended with STATUS, wrote
 # nothing to its standard output and exactly EXPECTED_STDERR to its standard
 # error stream.
@@ -269,6 +255,7 @@ expect_quiet_end() {
     printf '%s' "$2" >"$WORK/expected.err"
     cmp -s "$WORK/game.err" "$WORK/expected.err" ||
         fail "the game's standard error is '$(cat -A "$WORK/game.err")', not '$(cat -A "$WORK/expected.err")'"
+    GAME_PID=
 }
 
 # headless_frame FILE PASSES [KEY SCRIPT LINES...]: the replay tool's frame

@@ -1,6 +1,6 @@
 # Shared by the real-window tests on every platform (tests/window/lib.sh,
 # tests/wayland/lib.sh): the clock, whether a process runs, and what a
-# capture shows. The sourcing library defines fail, capture, $WORK and
+# capture shows, and the game's end. The sourcing library defines fail, capture, $WORK and
 # $GAME_PID; $FRAME_CHECK is the frame_check tool.
 
 now_ms() { date +%s%3N; }
@@ -38,4 +38,17 @@ wait_frame() {
         sleep 0.01
     done
     FIRST_FRAME_MS=$(now_ms)
+}
+
+# wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and
+# GAME_END_MS, or fails.
+wait_game_end() {
+    local deadline=$(($(now_ms) + $1))
+    while process_alive "$GAME_PID"; do
+        (($(now_ms) < deadline)) || fail "the game was still running $1 ms later"
+        sleep 0.005
+    done
+    GAME_END_MS=$(now_ms)
+    GAME_STATUS=0
+    wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?
 }

@@ -166,19 +166,6 @@ move_pointer() {
     done
 }
 
-# wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and
-# GAME_END_MS, or fails.
-wait_game_end() {
-    local deadline=$(($(now_ms) + $1))
-    while process_alive "$GAME_PID"; do
-        (($(now_ms) < deadline)) || fail "the game was still running $1 ms later"
-        sleep 0.005
-    done
-    GAME_END_MS=$(now_ms)
-    GAME_STATUS=0
-    wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?
-}
-
 # press_escape_and_expect_exit: Escape ends the game with status 0 within a
 # second, with nothing on its standard streams.
 press_escape_and_expect_exit() {
