@@ -196,6 +196,29 @@ TEST(FrameLine, ClippedLinesShowThePixelsOfTheWholeLine) {
     }
 }
 
+// A car is a line of one or two pixels, and most cars of a frame lie off the
+// screen: every such line with its first end near an edge, in each of the
+// eight directions and standing still, shows just the pixels that lie on the
+// screen.
+TEST(FrameLine, ShortLinesAtTheEdgesShowTheirPixelsOnTheScreen) {
+    constexpr int w = kScreenWidth;
+    constexpr int h = kScreenHeight;
+    const int near_x[] = {-3, -2, -1, 0, 1, 400, w - 2, w - 1, w, w + 1, w + 2};
+    const int near_y[] = {-3, -2, -1, 0, 1, 300, h - 2, h - 1, h, h + 1, h + 2};
+    for (int x1 : near_x) {
+        for (int y1 : near_y) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    fill_background();
+                    frame_line(frame, x1, y1, x1 + dx, y1 + dy, 0xFF00FF00);
+                    expect_only_pixels(reference_line(x1, y1, x1 + dx, y1 + dy), 0xFF00FF00,
+                                       line_name(x1, y1, x1 + dx, y1 + dy));
+                }
+            }
+        }
+    }
+}
+
 TEST(FrameLine, ExtremeEndsNeitherCrashNorDrawOffTheLine) {
     const std::int32_t values[] = {kMin, kMin + 1, -1, 0, 599, 799, kMax - 1, kMax};
     for (std::int32_t x1 : values) {
