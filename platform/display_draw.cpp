@@ -96,7 +96,7 @@ struct PaintNoting {
         note(index_of(x1, y), static_cast<std::int32_t>(x2 - x1 + 1), 1);
     }
     void column(Coord x, Coord y1, Coord y2) {
-        for (Coord y = y1; y <= y2; ++y) reuse.target->pixels[y][x] = colour;
+        frame_fill_column(&reuse.target->pixels[y1][x], y2 - y1 + 1, colour);
         note(index_of(x, y1), static_cast<std::int32_t>(y2 - y1 + 1), kScreenWidth);
     }
 };
@@ -156,7 +156,8 @@ void set_black(const PixelRun& run) {
     if (run.step == 1) {
         std::fill_n(pixels + run.first, run.count, kFrameBlack);
     } else {
-        for (std::int32_t n = 0, at = run.first; n < run.count; ++n, at += run.step) pixels[at] = kFrameBlack;
+        assert(run.step == kScreenWidth);  // runs are rows or columns
+        frame_fill_column(pixels + run.first, run.count, kFrameBlack);
     }
 }
 

@@ -16,7 +16,7 @@ struct Paint {
         std::fill(&frame.pixels[y][x1], &frame.pixels[y][x2] + 1, colour);
     }
     void column(shape::Coord x, shape::Coord y1, shape::Coord y2) {
-        for (shape::Coord y = y1; y <= y2; ++y) frame.pixels[y][x] = colour;
+        frame_fill_column(&frame.pixels[y1][x], y2 - y1 + 1, colour);
     }
 };
 
