@@ -23,11 +23,7 @@ built_game=$5
 built_replay=$6
 hardening=$7
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$source_dir/tests/checks.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
@@ -257,8 +253,4 @@ else
     fail "cmake --install --prefix failed"
 fi
 
-if [[ $failures -ne 0 ]]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "package checks passed"
+end_checks "the package" "package checks passed"

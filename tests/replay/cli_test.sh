@@ -10,12 +10,7 @@ set -uo pipefail
 replay=${1:?usage: cli_test.sh RIZIDI-REPLAY}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../checks.sh"
 
 # expect_bad NAME ARGS...: exit status 2, nothing on stdout, one line on stderr
 # starting "rizidi-replay: ", and no frame file left at $work/out.ppm.
@@ -182,8 +177,4 @@ for entry in "${reasoned[@]}"; do
 done
 grep -qx 'car 1 383 303 0 -1 FFC3A4A7 1' "$work/held.state" || fail "after 4000 idle passes car 1 is $(grep '^car 1 ' "$work/held.state")"
 
-if ((failures > 0)); then
-    echo "$failures replay command-line checks failed" >&2
-    exit 1
-fi
-echo "replay command line: all checks passed"
+end_checks "the replay command line" "replay command line: all checks passed"

@@ -195,6 +195,9 @@ window_info() {
            width: .window_rect.width, height: .window_rect.height})'
 }
 
+# window_shown: whether sway still has the game's window.
+window_shown() { [[ -n $(window_info) ]]; }
+
 # wait_window: the game's window once sway shows it where it stays (sway
 # may place it anew, with its title bar, right after it first shows); sets
 # WINDOW_TYPE ("con" tiled, "floating_con" floating), the position of its

@@ -76,18 +76,9 @@ for ((still = 0; still < 3;)); do
 done
 echo "holding Right walked the dot from $start_dot_x to $right_limit and moved the camera; releasing it stopped both"
 
-# A close request is handled at the game's next refresh, every 10 ms: the
-# game must still be there well after, its window too, showing new frames.
 as_user swaymsg "[pid=$GAME_PID] kill" >/dev/null || fail "swaymsg could not ask the window to close"
 capture "$WORK/before.ppm"
-deadline=$(($(now_ms) + 1000))
-while (($(now_ms) < deadline)); do
-    process_alive "$GAME_PID" || fail "the game ended after a close request"
-    sleep 0.05
-done
-[[ -n $(window_info) ]] || fail "the window is gone after a close request"
-capture "$WORK/after.ppm"
-! cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the window shows no new frame after a close request"
+expect_game_kept "a close request"
 
 type_keys -k Escape
 sent=$(now_ms)

@@ -1,7 +1,8 @@
 # Shared by the real-window tests on every platform (tests/window/lib.sh,
-# tests/wayland/lib.sh): the clock, whether a process runs, and what a
-# capture shows, and the game's end. The sourcing library defines fail, capture, $WORK and
-# $GAME_PID; $FRAME_CHECK is the frame_check tool.
+# tests/wayland/lib.sh): the clock, whether a process runs, what a capture
+# shows, the game's end and the game kept through a close request. The
+# sourcing library defines fail, capture, window_shown, $WORK and $GAME_PID;
+# $FRAME_CHECK is the frame_check tool.
 
 now_ms() { date +%s%3N; }
 
@@ -38,6 +39,21 @@ wait_frame() {
         sleep 0.01
     done
     FIRST_FRAME_MS=$(now_ms)
+}
+
+# expect_game_kept WHAT: after WHAT, sent once $WORK/before.ppm was captured,
+# the game is still running a second later, its window still shown and
+# showing new frames. A close request is handled at the game's next refresh,
+# every 10 ms, so a second is well after.
+expect_game_kept() {
+    local deadline=$(($(now_ms) + 1000))
+    while (($(now_ms) < deadline)); do
+        process_alive "$GAME_PID" || fail "the game ended after $1"
+        sleep 0.05
+    done
+    window_shown || fail "the window is no longer shown after $1"
+    capture "$WORK/after.ppm"
+    ! cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the window shows no new frame after $1"
 }
 
 # wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and

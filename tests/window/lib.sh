@@ -126,6 +126,9 @@ capture() {
     import -window "$WINDOW" -depth 8 "ppm:$1" 2>"$WORK/import.err" || fail "cannot capture the window: $(cat "$WORK/import.err")"
 }
 
+# window_shown: whether the game's window is mapped and viewable.
+window_shown() { xwininfo -id "$WINDOW" | grep -q 'Map State: IsViewable'; }
+
 # point_at_window: keyboard input goes where the pointer is while the focus
 # follows the pointer, as it does on a bare X server.
 point_at_window() { move_pointer $((WINDOW_X + WINDOW_WIDTH / 2)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }

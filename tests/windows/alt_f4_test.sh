@@ -11,15 +11,7 @@ capture "$WORK/before.ppm"
 for presses in 1 1 5 10; do
     for ((press = 0; press < presses; ++press)); do xdotool key alt+F4; done
 done
-# Well after the game's next refreshes it is still there, still drawing.
-deadline=$(($(now_ms) + 1000))
-while (($(now_ms) < deadline)); do
-    process_alive "$GAME_PID" || fail "the game ended after Alt+F4"
-    sleep 0.05
-done
-xwininfo -id "$WINDOW" | grep -q 'Map State: IsViewable' || fail "the window is no longer shown after Alt+F4"
-capture "$WORK/after.ppm"
-! cmp -s "$WORK/before.ppm" "$WORK/after.ppm" || fail "the window shows no new frame after Alt+F4"
+expect_game_kept "Alt+F4"
 
 point_at_window
 press_escape_and_expect_exit

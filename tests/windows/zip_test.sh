@@ -9,11 +9,7 @@ zip=${1:?usage: zip_test.sh ZIP REPOSITORY}
 repository=${2:?usage: zip_test.sh ZIP REPOSITORY}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../checks.sh"
 
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || { echo "zip_test: $objdump is missing (binutils-mingw-w64-x86-64)" >&2; exit 1; }
@@ -63,8 +59,4 @@ fi
 [[ ! -f $dir/SDL2-LICENSE.txt ]] || grep -q 'Copyright (C) [0-9-]* Sam Lantinga' "$dir/SDL2-LICENSE.txt" ||
     fail "SDL2-LICENSE.txt is not SDL's licence"
 
-if ((failures > 0)); then
-    echo "$failures checks of the Windows zip failed" >&2
-    exit 1
-fi
-echo "the Windows zip: $folder/ with ${expected[*]}, nothing else to install"
+end_checks "the Windows zip" "the Windows zip: $folder/ with ${expected[*]}, nothing else to install"
