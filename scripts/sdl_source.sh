@@ -1,6 +1,6 @@
 # Sourced by the scripts that build SDL for another platform (Windows, the
 # web): sdl_source [--sdl-source FILE] unpacks an SDL2 source tree into the
-# cache and sets
+# cache, and sdl_build_cached (at the end) builds it there once; sdl_source sets
 #   SDL_SOURCE_DIR     the unpacked tree
 #   SDL_SOURCE_SHA256  the checksum of the tarball it came from, to key builds on
 #   RIZIDI_CACHE       the cache folder, outside the clone
@@ -85,4 +85,39 @@ sdl_source() {
         touch "$unpacked/.complete"
     fi
     SDL_SOURCE_DIR=$unpacked/tree
+}
+
+# sdl_build_cached NAME KEY CMAKE...: SDL built from $SDL_SOURCE_DIR and
+# installed in $RIZIDI_CACHE/sdl-NAME/KEY, once: a later call with the same
+# KEY finds it there. CMAKE... is the configure command (cmake, or a wrapper
+# of it, with the build's options), to which -S, -B and the install prefix
+# are added. One build at a time, under a lock. Sets SDL_CONFIG_DIR, the
+# folder of the build's SDL2Config.cmake.
+sdl_build_cached() {
+    local name=$1 key=$2
+    shift 2
+    local dir=$RIZIDI_CACHE/sdl-$name/$key lock start
+    mkdir -p "$RIZIDI_CACHE/sdl-$name" || { sdl_source_fail "cannot make the folder $RIZIDI_CACHE/sdl-$name"; return 1; }
+    exec {lock}>"$RIZIDI_CACHE/sdl-$name/.lock"
+    flock "$lock"
+    if [[ ! -f $dir/.complete ]]; then
+        echo "building SDL for $name into $dir (minutes; later builds reuse it)"
+        start=$SECONDS
+        rm -rf "$dir"
+        mkdir -p "$dir"
+        if ! { "$@" -S "$SDL_SOURCE_DIR" -B "$dir/build" -DCMAKE_INSTALL_PREFIX="$dir/install" &&
+            cmake --build "$dir/build" -j "$(nproc)" &&
+            cmake --install "$dir/build"; } >"$dir/build.log" 2>&1; then
+            tail -n 30 "$dir/build.log" >&2
+            exec {lock}>&-
+            sdl_source_fail "building SDL for $name failed; the whole log is $dir/build.log"
+            return 1
+        fi
+        rm -rf "$dir/build"
+        touch "$dir/.complete"
+        echo "SDL for $name built in $((SECONDS - start)) s"
+    fi
+    exec {lock}>&-
+    SDL_CONFIG_DIR=$(dirname "$(find "$dir" -name SDL2Config.cmake | head -n1)")
+    [[ -f $SDL_CONFIG_DIR/SDL2Config.cmake ]] || { sdl_source_fail "the SDL for $name in $dir has no SDL2Config.cmake"; return 1; }
 }

@@ -59,35 +59,10 @@ sdl_flags=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TES
 toolchain=$(emcc -v 2>&1 | grep -i -E 'emcc|clang version' || true)
 [[ -n $toolchain ]] || fail "emcc does not say its version; is Emscripten installed?"
 sdl_key=$(printf '%s\n' "$SDL_SOURCE_SHA256" "$toolchain" "${sdl_flags[@]}" | sha256sum | cut -c1-16)
-sdl_prefix=$RIZIDI_CACHE/sdl-web/$sdl_key
-mkdir -p "$RIZIDI_CACHE/sdl-web"
-# One build at a time: another run waits for it, then uses it.
-exec {sdl_lock}>"$RIZIDI_CACHE/sdl-web/.lock"
-flock "$sdl_lock"
-if [[ ! -f $sdl_prefix/.complete ]]; then
-    echo "web: building SDL2 for the web into $sdl_prefix (its configure takes minutes; later builds reuse it)"
-    sdl_build_start=$SECONDS
-    rm -rf "$sdl_prefix"
-    mkdir -p "$sdl_prefix"
-    if ! { emcmake cmake -S "$SDL_SOURCE_DIR" -B "$sdl_prefix/build" "${sdl_flags[@]}" \
-        -DCMAKE_INSTALL_PREFIX="$sdl_prefix/install" &&
-        cmake --build "$sdl_prefix/build" -j "$(nproc)" &&
-        cmake --install "$sdl_prefix/build"; } >"$sdl_prefix/build.log" 2>&1; then
-        tail -n 30 "$sdl_prefix/build.log" >&2
-        fail "building SDL2 for the web failed; the whole log is $sdl_prefix/build.log"
-    fi
-    rm -rf "$sdl_prefix/build"
-    touch "$sdl_prefix/.complete"
-    echo "web: SDL2 for the web built in $((SECONDS - sdl_build_start)) s"
-fi
-exec {sdl_lock}>&-
-sdl_config_dir=$(dirname "$(find "$sdl_prefix/install" -name SDL2Config.cmake | head -n1)")
-[[ -f $sdl_config_dir/SDL2Config.cmake ]] || fail "the cached SDL2 in $sdl_prefix has no SDL2Config.cmake"
+sdl_build_cached web "$sdl_key" emcmake cmake "${sdl_flags[@]}" || fail "cannot build SDL2 for the web"
 
-# SDL2_DIR points at the SDL just built: without it CMake would find
-# Emscripten's own stand-in, which asks for a download.
 mkdir -p build-web
-if ! emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$sdl_config_dir" \
+if ! emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$SDL_CONFIG_DIR" \
     -DRIZIDI_BUILD_TESTS=OFF -DRIZIDI_BUILD_BENCHMARKS=OFF >build-web/configure.log 2>&1; then
     cat build-web/configure.log >&2
     fail "configuring build-web/ failed"

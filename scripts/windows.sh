@@ -54,33 +54,14 @@ sdl_key=$(
         echo "${sdl_options[*]}"
     } | sha256sum | cut -c1-32
 )
-sdl_prefix=$RIZIDI_CACHE/sdl-windows/$sdl_key
-if [[ ! -f $sdl_prefix/.complete ]]; then
-    echo "windows.sh: building SDL for Windows into $sdl_prefix"
-    mkdir -p "$RIZIDI_CACHE/sdl-windows"
-    sdl_build=$(mktemp -d "$RIZIDI_CACHE/sdl-windows/build.XXXXXX")
-    trap 'rm -rf "$sdl_build"' EXIT
-    {
-        cmake -S "$SDL_SOURCE_DIR" -B "$sdl_build/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_build/prefix" "${sdl_options[@]}" &&
-            cmake --build "$sdl_build/build" -j "$(nproc)" &&
-            cmake --install "$sdl_build/build"
-    } >"$sdl_build/log" 2>&1 || { tail -n 40 "$sdl_build/log" >&2; fail "cannot build SDL for Windows"; }
-    touch "$sdl_build/prefix/.complete"
-    # A build of the same key that finished first is as good as this one.
-    if [[ ! -f $sdl_prefix/.complete ]]; then
-        rm -rf "$sdl_prefix"
-        mv "$sdl_build/prefix" "$sdl_prefix" || fail "cannot move SDL into $sdl_prefix"
-    fi
-    rm -rf "$sdl_build"
-    trap - EXIT
-fi
+sdl_build_cached windows "$sdl_key" cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    "${sdl_options[@]}" || fail "cannot build SDL for Windows"
 
 out=build-windows
 mkdir -p "$out"
 log=$out/build.log
 cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" >"$log" 2>&1 || { cat "$log" >&2; fail "cannot configure the Windows build"; }
+    -DSDL2_DIR="$SDL_CONFIG_DIR" >"$log" 2>&1 || { cat "$log" >&2; fail "cannot configure the Windows build"; }
 cmake --build "$out/cmake" -j "$(nproc)" >>"$log" 2>&1 || { cat "$log" >&2; fail "the Windows build failed"; }
 
 version=$(sed -n 's/^project(rizidi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

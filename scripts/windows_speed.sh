@@ -24,28 +24,19 @@ settle=2 # seconds after the start, to leave Wine's start and the warm-up out
     { echo "windows_speed: no Linux build in '$linux_build'" >&2; exit 1; }
 source tests/windows/wine_lib.sh
 
-work=$(mktemp -d)
-xvfb_pid='' wm_pid='' program_pid=''
-cleanup() {
-    [[ -z $program_pid ]] || { kill -KILL "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; } || true
+wm_pid=
+end_helpers() {
     wine_end_prefix "$work/prefix"
     [[ -z $wm_pid ]] || { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; } || true
-    [[ -z $xvfb_pid ]] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
-    rm -rf "$work"
 }
-trap cleanup EXIT
+xvfb_screen=1280x1024x24
+source scripts/private_xvfb.sh
 
 unzip -q "$zip" -d "$work/zip"
 programs=$(echo "$work"/zip/*/)
 wine_boot_prefix "$work/prefix"
 export WINEPREFIX=$work/prefix
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "windows_speed: Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
