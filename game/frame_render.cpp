@@ -37,6 +37,9 @@ void draw_frame(const WorldState& world) {
         const Car& car = world.cars[slot - 1];
         const std::int32_t x = car.x - cx;
         const std::int32_t y = car.y - cy;
+        // A car's pixels lie within a pixel of its head: one whose head lies
+        // further off the screen shows nothing, and is passed over.
+        if (x < -1 || x > kScreenWidth || y < -1 || y > kScreenHeight) continue;
         display_line(x, y, x + car.dx, y + car.dy, static_cast<std::uint32_t>(car.colour));
     }
     display_fill_circle(world.player_x - cx, world.player_y - cy, kPlayerRadius, kPlayerColour);

@@ -107,12 +107,6 @@ void line(Painter& painter, int x1, int y1, int x2, int y2) {
     // The longer lines are kept out of line, so that this costs a few
     // instructions and no saving of registers.
     if (std::llabs(Coord{x2} - x1) <= 1 && std::llabs(Coord{y2} - y1) <= 1) {
-        // Both ends then lie within a pixel of the first: when that is further
-        // off the screen, as most cars are, there is nothing to draw.
-        if (static_cast<std::uint64_t>(Coord{x1} + 1) > kScreenWidth + 1 ||
-            static_cast<std::uint64_t>(Coord{y1} + 1) > kScreenHeight + 1) {
-            return;
-        }
         plot(painter, x1, y1);
         plot(painter, x2, y2);
     } else {

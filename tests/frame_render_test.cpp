@@ -157,6 +157,46 @@ TEST(FrameRender, CarsAreTwoPixelsInTheirOwnColourClippedAtTheEdges) {
     display_close();
 }
 
+// A car is two pixels, so only one whose head lies within a pixel of the
+// screen shows on it: heads just inside, on and just beyond every edge, in
+// each direction, each on a row or column of its own.
+TEST(FrameRender, CarsAtTheEdgesShowJustThePixelsOnTheScreen) {
+    world_reset(world);
+    ASSERT_EQ(game_start(), 0);
+    const std::int32_t cx = world.camera_x, cy = world.camera_y;
+    const std::int32_t directions[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const std::int32_t across[] = {-3, -2, -1, 0, 1, 798, 799, 800, 801, 802};
+    const std::int32_t down[] = {-3, -2, -1, 0, 1, 598, 599, 600, 601, 602};
+    world.car_count = 0;
+    auto place = [&](std::int32_t screen_x, std::int32_t screen_y, const std::int32_t(&direction)[2]) {
+        Car& car = world.cars[world.car_count];
+        car = {screen_x + cx,
+               screen_y + cy,
+               direction[0],
+               direction[1],
+               static_cast<std::int32_t>(0xFF100000u + static_cast<std::uint32_t>(world.car_count)),
+               1};
+        ++world.car_count;
+    };
+    int line = 0;
+    for (const auto& direction : directions) {
+        for (const std::int32_t x : across) place(x, 20 + 12 * line++, direction);
+    }
+    line = 0;
+    for (const auto& direction : directions) {
+        for (const std::int32_t y : down) place(20 + 15 * line++, y, direction);
+    }
+    for (const auto& direction : directions) {
+        place(-1, -1, direction);
+        place(800, 600, direction);
+    }
+    draw_frame(world);
+    expect_shown_frame_as_composed("cars at the edges");
+    EXPECT_EQ(count_colour(0xFF100000u + 2), 1);  // head at x -1 heading right: only the pixel ahead
+    EXPECT_EQ(count_colour(0xFF100000u + 7), 0);  // head at x 800 heading right
+    display_close();
+}
+
 TEST(FrameRender, EveryVisibleBlockIsOutlinedWhereverTheCameraIs) {
     struct Case {
         std::int32_t camera_x, camera_y;
