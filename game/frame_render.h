@@ -14,6 +14,6 @@ constexpr const char* kLabelText = "VAD";
 
 // Draws one whole frame as the camera sees it, inside one display lock: the
 // label and the block outlines over a cleared screen, unless the display
-// still has them from a frame with the camera where it is, then every car and
-// the player.
+// still has them from a frame with the camera where it is, then every car
+// that shows on the screen and the player.
 void draw_frame(const WorldState& world);
