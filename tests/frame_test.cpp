@@ -196,10 +196,9 @@ TEST(FrameLine, ClippedLinesShowThePixelsOfTheWholeLine) {
     }
 }
 
-// A car is a line of one or two pixels, and most cars of a frame lie off the
-// screen: every such line with its first end near an edge, in each of the
-// eight directions and standing still, shows just the pixels that lie on the
-// screen.
+// A car is a line of one or two pixels: every such line with its first end
+// near an edge, in each of the eight directions and standing still, shows
+// just the pixels that lie on the screen.
 TEST(FrameLine, ShortLinesAtTheEdgesShowTheirPixelsOnTheScreen) {
     constexpr int w = kScreenWidth;
     constexpr int h = kScreenHeight;

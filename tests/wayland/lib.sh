@@ -258,7 +258,6 @@ expect_quiet_end() {
     printf '%s' "$2" >"$WORK/expected.err"
     cmp -s "$WORK/game.err" "$WORK/expected.err" ||
         fail "the game's standard error is '$(cat -A "$WORK/game.err")', not '$(cat -A "$WORK/expected.err")'"
-    GAME_PID=
 }
 
 # headless_frame FILE PASSES [KEY SCRIPT LINES...]: the replay tool's frame

@@ -20,5 +20,4 @@ for signal in TERM INT; do
     expected=$((128 + $(kill -l "$signal")))
     ((GAME_STATUS == expected)) || fail "SIG$signal: the game ended with status $GAME_STATUS, not $expected"
     echo "SIG$signal ended the game in $((GAME_END_MS - sent)) ms"
-    GAME_PID=
 done

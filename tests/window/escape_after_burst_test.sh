@@ -17,5 +17,4 @@ for entry in "${bursts[@]}"; do
     ((GAME_STATUS == 0)) || fail "$name: the game ended with status $GAME_STATUS, not 0"
     [[ ! -s $WORK/game.err ]] || fail "$name: the game wrote to its standard error"
     echo "a burst of ${#keys[@]} $name, then Escape: status 0, $((GAME_END_MS - typed)) ms after the burst"
-    GAME_PID=
 done

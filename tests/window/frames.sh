@@ -57,7 +57,7 @@ expect_game_kept() {
 }
 
 # wait_game_end MS: waits up to MS for the game to end; sets GAME_STATUS and
-# GAME_END_MS, or fails.
+# GAME_END_MS and forgets GAME_PID, or fails.
 wait_game_end() {
     local deadline=$(($(now_ms) + $1))
     while process_alive "$GAME_PID"; do
@@ -67,4 +67,5 @@ wait_game_end() {
     GAME_END_MS=$(now_ms)
     GAME_STATUS=0
     wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?
+    GAME_PID=
 }

@@ -180,7 +180,6 @@ press_escape_and_expect_exit() {
     [[ ! -s $WORK/game.err ]] || fail "the game wrote to its standard error"
     [[ ! -s $WORK/game.out ]] || fail "the game wrote to its standard output: $(head -c 200 "$WORK/game.out")"
     ESCAPE_TO_END_MS=$((GAME_END_MS - sent))
-    GAME_PID=
 }
 
 # escape_cycles N: N start-and-Escape cycles in a row, each ending with status

@@ -17,6 +17,5 @@ for signal in TERM KILL; do
     [[ ! -s $WORK/game.out ]] || fail "the game wrote to its standard output: $(head -c 200 "$WORK/game.out")"
     cmp -s "$WORK/game.err" "$WORK/expected.err" ||
         fail "the X server ended by SIG$signal: the standard error is '$(cat -A "$WORK/game.err")', not '$(cat -A "$WORK/expected.err")'"
-    GAME_PID=
     echo "the X server ended by SIG$signal: the game ended with status 1 and its line $((GAME_END_MS - signalled)) ms later"
 done
