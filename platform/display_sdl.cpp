@@ -4,6 +4,8 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+
+#include <csignal>
 #endif
 #include <unistd.h>
 
@@ -175,6 +177,13 @@ bool open_window() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A close request is a key for the game, not the end of the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#ifndef _WIN32
+    // Xlib writes to its connection with plain writes: once the X server has
+    // gone, one may raise SIGPIPE, which would end the game silently before
+    // Xlib's I/O error handler could report the lost connection. Ignored, the
+    // write fails, and the loss is reported as any other.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     if (!init_video_quietly()) return false;
     main_thread.sdl_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -8,6 +8,10 @@ printf 'rizidi: the display connection was lost\n' >"$WORK/expected.err"
 for signal in TERM KILL; do
     start_xvfb 1280x1024
     show_game
+    # A write to the lost connection must fail, not end the game by SIGPIPE
+    # (13, bit 12 of the ignored signals' mask) before it can say why.
+    ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$GAME_PID/status")
+    (((16#$ignored >> 12) & 1)) || fail "the game does not ignore SIGPIPE (ignored signals: $ignored)"
     signalled=$(now_ms)
     kill "-$signal" "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
