@@ -1,61 +1,62 @@
 // The game's costs beside the floors the machine sets: writing every pixel of
 // the frame once (a memset) and copying the frame into a window-sized buffer.
-// Every benchmark runs the game's own code over the headless display.
+// Every benchmark runs the game's own code, the passes through the same main
+// loop as every program, over the headless display.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
-#include "game/frame_render.h"
-#include "game/main_loop.h"
-#include "game/player.h"
+#include "game/frame.h"
+#include "game/game.h"
 #include "game/traffic.h"
 #include "game/world.h"
-#include "platform/display_headless.h"
-#include "platform/frame.h"
-#include "tools/key_script.h"
+#include "platform/main_loop.h"
 
 namespace {
 
 constexpr int kWarmUpPasses = kCarCapacity - 1;
 
-WorldState world;
+MainLoop loop;
+WorldState& world = loop.world;
 WorldState running;  // the state after the warm-up and the first drawn pass
 Frame floor_frame;
 Frame window_buffer;
 
-// The world of a run that has reached its running phase, made once.
+// The world of a run that has reached its running phase, made once; the loop
+// is started afresh, so that its first frame is drawn in full.
 const WorldState& running_world() {
     static bool made = false;
     if (!made) {
-        world_reset(running);
-        game_start();
-        for (int pass = 0; pass < kCarCapacity; ++pass) run_pass(running);
+        main_loop_start(loop);
+        for (int pass = 0; pass < kCarCapacity; ++pass) main_loop_pass(loop, 0);
+        running = world;
         made = true;
     }
+    main_loop_start(loop);
     return running;
 }
 
 void warm_up(benchmark::State& state) {
-    game_start();
+    main_loop_start(loop);
     for (auto _ : state) {
-        world_reset(world);
-        for (int pass = 0; pass < kWarmUpPasses; ++pass) run_pass(world);
+        game_reset(world);
+        for (int pass = 0; pass < kWarmUpPasses; ++pass) main_loop_pass(loop, 0);
         benchmark::DoNotOptimize(world);
     }
 }
 
-// Times whole passes of world, from where it stands.
-void time_passes(benchmark::State& state) {
+// Times whole passes of world, from where it stands, with the directions held.
+void time_passes(benchmark::State& state, unsigned held) {
     for (auto _ : state) {
-        run_pass(world);
+        main_loop_pass(loop, held);
         benchmark::ClobberMemory();
     }
 }
 
 void drawn_pass(benchmark::State& state) {
     world = running_world();
-    time_passes(state);
+    time_passes(state, 0);
 }
 
 // A pass while the player walks right and the camera follows: every frame
@@ -63,11 +64,9 @@ void drawn_pass(benchmark::State& state) {
 // outlines and label drawn again.
 void drawn_pass_camera_moving(benchmark::State& state) {
     world = running_world();
-    hold_keys(kKeyRight);
     const std::int32_t camera_x = world.camera_x;
-    while (world.camera_x == camera_x) run_pass(world);
-    time_passes(state);
-    hold_keys(0);
+    while (world.camera_x == camera_x) main_loop_pass(loop, kHeldRight);
+    time_passes(state, kHeldRight);
 }
 
 // A whole headless replay with Right held from the first pass: from pass
@@ -77,11 +76,8 @@ constexpr int kWalkPasses = 24000;
 
 void walk_right(benchmark::State& state) {
     for (auto _ : state) {
-        world_reset(world);
-        game_start();
-        hold_keys(kKeyRight);
-        for (int pass = 0; pass < kWalkPasses; ++pass) run_pass(world);
-        hold_keys(0);
+        main_loop_start(loop);
+        for (int pass = 0; pass < kWalkPasses; ++pass) main_loop_pass(loop, kHeldRight);
         benchmark::DoNotOptimize(world);
     }
 }
@@ -89,7 +85,7 @@ void walk_right(benchmark::State& state) {
 void frame_alone(benchmark::State& state) {
     world = running_world();
     for (auto _ : state) {
-        draw_frame(world);
+        game_draw(world, loop.canvas, *loop.frame);
         benchmark::ClobberMemory();
     }
 }
@@ -116,8 +112,9 @@ void floor_memset(benchmark::State& state) {
 }
 
 void floor_copy(benchmark::State& state) {
-    running_world();
-    const Frame& source = headless_frame();
+    world = running_world();
+    main_loop_pass(loop, 0);
+    const Frame& source = *loop.frame;
     for (auto _ : state) {
         std::memcpy(&window_buffer, &source, sizeof window_buffer);
         benchmark::ClobberMemory();

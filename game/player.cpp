@@ -1,6 +1,6 @@
 #include "game/player.h"
 
-#include "platform/display.h"
+#include "game/pass_input.h"
 
 constexpr int kSubSteps = 2;
 
@@ -16,15 +16,16 @@ constexpr std::int32_t kDeadZoneRight = 560;
 constexpr std::int32_t kDeadZoneTop = 120;
 constexpr std::int32_t kDeadZoneBottom = 420;
 
-// The offsets are taken once before the four key tests, so two keys held
-// together can step off the corner pixels of an intersection into a block.
-static void step_player(WorldState& world) {
+// The offsets are taken once before the four direction tests, so two
+// directions held together can step off the corner pixels of an intersection
+// into a block.
+static void step_player(WorldState& world, unsigned held) {
     const std::int32_t ox = grid_offset(world.player_x);
     const std::int32_t oy = grid_offset(world.player_y);
-    if (display_key_down(kScanUp) && (oy > kStreetFirst || ox >= kStreetFirst)) --world.player_y;
-    if (display_key_down(kScanDown) && (oy < kStreetLastStop || ox >= kStreetFirst)) ++world.player_y;
-    if (display_key_down(kScanLeft) && (ox > kStreetFirst || oy >= kStreetFirst)) --world.player_x;
-    if (display_key_down(kScanRight) && (ox < kStreetLastStop || oy >= kStreetFirst)) ++world.player_x;
+    if ((held & kHeldUp) != 0 && (oy > kStreetFirst || ox >= kStreetFirst)) --world.player_y;
+    if ((held & kHeldDown) != 0 && (oy < kStreetLastStop || ox >= kStreetFirst)) ++world.player_y;
+    if ((held & kHeldLeft) != 0 && (ox > kStreetFirst || oy >= kStreetFirst)) --world.player_x;
+    if ((held & kHeldRight) != 0 && (ox < kStreetLastStop || oy >= kStreetFirst)) ++world.player_x;
 }
 
 static void camera_follow(WorldState& world) {
@@ -34,9 +35,9 @@ static void camera_follow(WorldState& world) {
     if (world.player_y - world.camera_y < kDeadZoneTop) --world.camera_y;
 }
 
-void move_player(WorldState& world) {
+void move_player(WorldState& world, unsigned held) {
     for (int sub_step = 0; sub_step < kSubSteps; ++sub_step) {
-        step_player(world);
+        step_player(world, held);
         camera_follow(world);
     }
 }

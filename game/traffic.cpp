@@ -77,22 +77,6 @@ static std::int32_t moves_to_intersection(const Car& car) {
     return kCellSize - grid_offset(along);
 }
 
-// What the traffic remembers of each car from one pass to the next, so that
-// the pass of most cars is a few comparisons and additions: the car as the
-// traffic left it (position, direction and speed), its whole step (direction
-// times speed) and the unit moves still ahead of it to its next intersection.
-// A car found otherwise than it was left, whatever changed it, is worked out
-// afresh, so what the cars do never depends on what is remembered here.
-struct CarMemo {
-    std::uint64_t position;   // x and y, as the car held them
-    std::uint64_t direction;  // dx and dy
-    std::int32_t speed;
-    std::int32_t ahead;
-    std::int32_t step_x, step_y;
-};
-
-static CarMemo memos[kCarCapacity];
-
 // Two neighbouring fields of a car as one word, so that one comparison
 // checks both.
 static std::uint64_t two_fields(const Car& car, std::size_t offset) {
@@ -134,7 +118,7 @@ void advance_traffic(WorldState& world) {
     std::int32_t due = 0;
     for (std::int32_t index = 0; index < count; ++index) {
         Car& car = world.cars[index];
-        CarMemo& memo = memos[index];
+        CarMemo& memo = world.memos[index];
         assert(drives_along_a_lane(car));
         if (as_left(car, memo) && memo.ahead > memo.speed) {
             memo.ahead -= memo.speed;
@@ -155,7 +139,7 @@ void advance_traffic(WorldState& world) {
             car.x += car.dx * car.speed;
             car.y += car.dy * car.speed;
         }
-        memos[index] = CarMemo{position_of(car),           direction_of(car),  car.speed,
-                               moves_to_intersection(car), car.dx * car.speed, car.dy * car.speed};
+        world.memos[index] = CarMemo{position_of(car),           direction_of(car),  car.speed,
+                                     moves_to_intersection(car), car.dx * car.speed, car.dy * car.speed};
     }
 }

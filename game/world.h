@@ -43,10 +43,27 @@ struct Car {
     std::int32_t speed;   // unit moves per pass
 };
 
+// What the traffic remembers of each car from one pass to the next, so that
+// the pass of most cars is a few comparisons and additions: the car as the
+// traffic left it (position, direction and speed), its whole step (direction
+// times speed) and the unit moves still ahead of it to its next intersection.
+// The traffic checks every car against it each pass and works out afresh a
+// car found otherwise than it was left, whatever changed it: so what the cars
+// do never depends on it, and other code may place or turn cars as it likes.
+struct CarMemo {
+    std::uint64_t position;   // x and y, as the car held them
+    std::uint64_t direction;  // dx and dy
+    std::int32_t speed;
+    std::int32_t ahead;
+    std::int32_t step_x, step_y;
+};
+
 // The whole state of a run. Car slots are numbered 1 to kCarCapacity, as the
-// game speaks of them; slot n is cars[n - 1], and slots 1 to car_count are in use.
+// game speaks of them; slot n is cars[n - 1], and slots 1 to car_count are in
+// use; memos[n - 1] is the traffic's of car n.
 struct WorldState {
     Car cars[kCarCapacity];
+    CarMemo memos[kCarCapacity];
     std::int32_t car_count;
     std::int32_t player_x;
     std::int32_t player_y;
@@ -54,7 +71,3 @@ struct WorldState {
     std::int32_t camera_y;
     RandomSource random;
 };
-
-// The start values: no cars, player and camera at their start points, the
-// random source seeded with 0.
-void world_reset(WorldState& world);

@@ -135,15 +135,15 @@ copyright=$root/$doc/copyright
 # Each stanza as one line: its Files and License fields.
 stanzas=$(awk '/^Files:/ { files = $0 } /^License:/ { if (files != "") print files " | " $0; files = "" }' "$copyright")
 grep -qx 'Files: \* | License: MIT' <<<"$stanzas" || fail "no stanza puts the project's files under MIT"
-grep -qx 'Files: platform/font8x8.cpp | License: public-domain' <<<"$stanzas" ||
+grep -qx 'Files: game/font8x8.cpp | License: public-domain' <<<"$stanzas" ||
     fail "no stanza puts the font in the public domain"
 # The font's origin and its licence, in the copyright file and in the opening
 # comment of the font's source, each read as one line.
 font_origin='SeaBIOS (vgasrc/vgafonts.c), which SeaBIOS.s copyright file places in the public domain'
 tr '\n' ' ' <"$copyright" | sed 's/  */ /g' | grep -q "$font_origin" ||
     fail "the copyright file does not say where the font comes from and that it is in the public domain"
-sed -n '/^\/\//!q; s|^// *||p' "$source_dir/platform/font8x8.cpp" | tr '\n' ' ' | grep -q "$font_origin" ||
-    fail "platform/font8x8.cpp's opening comment does not say where its glyphs come from and under what licence"
+sed -n '/^\/\//!q; s|^// *||p' "$source_dir/game/font8x8.cpp" | tr '\n' ' ' | grep -q "$font_origin" ||
+    fail "game/font8x8.cpp's opening comment does not say where its glyphs come from and under what licence"
 while read -r pattern; do
     [[ $pattern == '*' || -e $source_dir/$pattern ]] || fail "the copyright file names $pattern, which does not exist"
 done < <(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n')
@@ -221,7 +221,7 @@ status=0
 
 # Without a display the installed game writes its report, naming the line of
 # main_loop.cpp that opens the display, and ends with status 1.
-open_line=$(grep -n 'display_open(' "$source_dir/game/main_loop.cpp" | cut -d: -f1)
+open_line=$(grep -n 'display_open(' "$source_dir/platform/main_loop.cpp" | cut -d: -f1)
 if [[ $open_line =~ ^[0-9]+$ ]]; then
     printf '\r\nAborting due to runtime error 1 (illegal function call) at line %d of main_loop.cpp::()\r\n\r\n' \
         "$open_line" >"$scratch/no_display.expected"
@@ -234,7 +234,7 @@ if [[ $open_line =~ ^[0-9]+$ ]]; then
         fail "/usr/games/rizidi without a display wrote $(cat -A "$scratch/no_display.err"), not $(cat -A "$scratch/no_display.expected")"
     echo "/usr/games/rizidi without a display: the report for line $open_line, status $status"
 else
-    fail "expected exactly one display_open( in game/main_loop.cpp, found lines: $open_line"
+    fail "expected exactly one display_open( in platform/main_loop.cpp, found lines: $open_line"
 fi
 
 echo "== cmake --install to a prefix of its own"

@@ -1,6 +1,17 @@
 #pragma once
 
-// Runs the game on a thread of its own while this, the process's main thread,
-// serves the window: SDL's video and event calls all stay here. Returns the
-// game's exit status once it has ended and the window is closed.
-int display_run(int (*game)());
+#include "platform/main_loop.h"
+
+// The desktop window, beside what display.h opens: what the desktop
+// program's loop does with it around each pass. All on the process's main
+// thread, as SDL wants its video and event calls.
+
+// Takes the window's events: the keys typed go to the loop's queue, a close
+// request among them. A window made anew by another program's resizing gets
+// the last picture back, and the loop draws into wherever it now shows. A
+// lost display connection ends the process with status 1 and one line.
+void sdl_display_take_events(MainLoop& loop);
+
+// Shows the frame the loop drew last, or, when a frame was not drawn, what
+// the window showed before, if it asks to be drawn again.
+void sdl_display_show(bool frame_drawn);

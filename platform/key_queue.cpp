@@ -15,7 +15,7 @@ void key_queue_push(KeyQueue& queue, KeyText key) {
 }
 
 KeyText key_queue_pop(KeyQueue& queue) {
-    if (queue.count == 0) return KeyText{0, {0, 0}};
+    if (queue.count == 0) return kNoKey;
     const KeyText key = queue.keys[queue.first];
     queue.first = (queue.first + 1) % kKeyQueueCapacity;
     --queue.count;

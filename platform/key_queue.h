@@ -2,24 +2,14 @@
 
 #include <cstdint>
 
-// One key as the game takes it: empty (nothing waiting), one character, or two
-// bytes, 255 and a code, for a key without a character (the arrows give 255
-// with 'H', 'P', 'K' or 'M'; a close request gives 255 with 'k').
-struct KeyText {
-    std::uint8_t length;
-    std::uint8_t bytes[2];
-};
+#include "game/pass_input.h"
 
-constexpr std::uint8_t kKeyEscape = 27;
-constexpr std::uint8_t kKeyExtended = 255;
+// A request to close the window is typed as a key of its own, which the game
+// drops like any key but Escape.
 constexpr std::uint8_t kKeyCloseRequest = 'k';
 
-constexpr KeyText key_character(std::uint8_t c) { return KeyText{1, {c, 0}}; }
-constexpr KeyText key_extended(std::uint8_t code) { return KeyText{2, {kKeyExtended, code}}; }
-constexpr bool key_is_escape(const KeyText& key) { return key.length == 1 && key.bytes[0] == kKeyEscape; }
-
 // The keys typed but not yet taken, oldest first. It holds 15 and, when full,
-// drops the oldest to make room for the newest. Not thread-safe by itself.
+// drops the oldest to make room for the newest.
 constexpr int kKeyQueueCapacity = 15;
 
 struct KeyQueue {

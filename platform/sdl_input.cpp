@@ -1,56 +1,54 @@
 #include "platform/sdl_input.h"
 
-#include <cstring>
-
 #include "platform/sdl_keymap.h"
 
 namespace {
 
-void set_held(SdlKeyboard& keyboard, SDL_Scancode scancode, bool held) {
-    if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) keyboard.held[scancode] = held;
-}
-
 // Printable characters arrive as text; one byte each, and only those of the
 // 7-bit set, which code page 437 shares.
-void queue_text(const char* text, void (*queue_key)(KeyText)) {
+void type_text(const char* text, KeyQueue& keys) {
     for (const char* c = text; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
-        if (byte >= 32 && byte < 127) queue_key(key_character(byte));
+        if (byte >= 32 && byte < 127) key_queue_push(keys, key_character(byte));
     }
 }
 
+struct DirectionKey {
+    SDL_Scancode scancode;
+    unsigned direction;
+};
+
+constexpr DirectionKey kDirectionKeys[] = {
+    {SDL_SCANCODE_UP, kHeldUp},       {SDL_SCANCODE_KP_8, kHeldUp},    {SDL_SCANCODE_DOWN, kHeldDown},
+    {SDL_SCANCODE_KP_2, kHeldDown},   {SDL_SCANCODE_LEFT, kHeldLeft},  {SDL_SCANCODE_KP_4, kHeldLeft},
+    {SDL_SCANCODE_RIGHT, kHeldRight}, {SDL_SCANCODE_KP_6, kHeldRight},
+};
+
 }  // namespace
 
-bool sdl_keyboard_take_event(SdlKeyboard& keyboard, const SDL_Event& event, void (*queue_key)(KeyText)) {
+bool sdl_input_take_event(const SDL_Event& event, KeyQueue& keys) {
     switch (event.type) {
         case SDL_KEYDOWN: {
-            const SDL_Scancode scancode = event.key.keysym.scancode;
-            set_held(keyboard, scancode, true);
-            const KeyText key = pc_key_press(scancode, static_cast<SDL_Keymod>(event.key.keysym.mod));
-            if (key.length > 0) queue_key(key);
+            const KeyText key = pc_key_press(event.key.keysym.scancode, static_cast<SDL_Keymod>(event.key.keysym.mod));
+            if (key.length > 0) key_queue_push(keys, key);
             return true;
         }
-        case SDL_KEYUP: set_held(keyboard, event.key.keysym.scancode, false); return true;
-        case SDL_TEXTINPUT: queue_text(event.text.text, queue_key); return true;
+        case SDL_TEXTINPUT: type_text(event.text.text, keys); return true;
         case SDL_WINDOWEVENT:
-            if (event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
-                event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) {
-                return false;
-            }
-            // The releases of keys held across a change of focus may never come.
-            sdl_keyboard_release_all(keyboard);
+            if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
+            // Only Escape ends the game: a close request is a key like any other.
+            key_queue_push(keys, key_extended(kKeyCloseRequest));
             return true;
         default: return false;
     }
 }
 
-void sdl_keyboard_release_all(SdlKeyboard& keyboard) { std::memset(keyboard.held, 0, sizeof keyboard.held); }
-
-void sdl_keyboard_pc_keys_down(const SdlKeyboard& keyboard, bool (&down)[kPcScanCodes]) {
-    std::memset(down, 0, sizeof down);
-    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        if (!keyboard.held[scancode]) continue;
-        const int pc = pc_scan_code(static_cast<SDL_Scancode>(scancode));
-        if (pc > 0 && pc < kPcScanCodes) down[pc] = true;
+unsigned sdl_held_directions() {
+    int count = 0;
+    const Uint8* held = SDL_GetKeyboardState(&count);
+    unsigned directions = 0;
+    for (const DirectionKey& key : kDirectionKeys) {
+        if (key.scancode < count && held[key.scancode] != 0) directions |= key.direction;
     }
+    return directions;
 }

@@ -4,22 +4,17 @@
 
 #include "platform/key_queue.h"
 
-// The keyboard as the game sees it, made from SDL's key, text and focus
-// events: which PC scan codes are held, and which keys are typed. Both SDL
-// displays feed it their events in the order SDL gives them.
+// What SDL gives a pass, for every SDL display: the keys typed, from its key,
+// text and window events, and the directions held, from its keyboard state.
 
-constexpr int kPcScanCodes = 128;
+// Takes a key press, typed text or a request to close the window, and types
+// into keys what it gives; false for any other event, which is the
+// display's.
+bool sdl_input_take_event(const SDL_Event& event, KeyQueue& keys);
 
-struct SdlKeyboard {
-    bool held[SDL_NUM_SCANCODES];  // by SDL's scan code
-};
-
-// Takes a key press, release, typed text or change of focus, and queues what
-// was typed through queue_key; false for any other event, which it leaves.
-bool sdl_keyboard_take_event(SdlKeyboard& keyboard, const SDL_Event& event, void (*queue_key)(KeyText));
-
-// Every key reads as released until it is pressed again.
-void sdl_keyboard_release_all(SdlKeyboard& keyboard);
-
-// Whether each PC scan code is held: while any key that has it is held.
-void sdl_keyboard_pc_keys_down(const SdlKeyboard& keyboard, bool (&down)[kPcScanCodes]);
+// The directions held now: the arrow keys and the keypad's 8, 2, 4 and 6
+// (with NumLock on or off), as SDL's keyboard state has them. SDL releases
+// every key when its window loses the keyboard focus, and holds none that
+// was pressed elsewhere when the window gains it: after a change of focus
+// every direction reads as released until its key is pressed again.
+unsigned sdl_held_directions();

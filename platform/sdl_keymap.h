@@ -2,16 +2,12 @@
 
 #include <SDL.h>
 
-#include "platform/key_queue.h"
+#include "game/pass_input.h"
 
-// The PC set-1 scan code of a key (the E0-prefixed keys by their second byte,
-// so the cursor keys share 72, 80, 75 and 77 with the keypad's 8, 2, 4 and
-// 6); 0 for a key a PC keyboard does not have.
-int pc_scan_code(SDL_Scancode scancode);
-
-// What a key press queues when the key has no character of its own: Escape,
-// Enter, Backspace and Tab as their characters, the rest as 255 and their PC
-// extended code (the keypad too while NumLock is off), Ctrl with a letter as
-// its control character. The empty key when the text of the press, if any,
-// is what gets queued.
+// What a key press types when the key has no character of its own, as a PC
+// keyboard's BIOS gives it: Escape, Enter, Backspace and Tab their
+// characters; the cursor and editing keys, the function keys and the
+// keypad's (while NumLock is off) 255 and their extended code, the arrows
+// 'H', 'P', 'K' and 'M'; Ctrl with a letter its control character. The empty
+// key when the press types nothing, or when its text is what gets typed.
 KeyText pc_key_press(SDL_Scancode scancode, SDL_Keymod modifiers);

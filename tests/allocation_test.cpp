@@ -8,11 +8,8 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "game/main_loop.h"
-#include "game/player.h"
-#include "game/world.h"
 #include "platform/display.h"
-#include "platform/display_headless.h"
+#include "platform/main_loop.h"
 
 // Under AddressSanitizer or ThreadSanitizer their allocator serves malloc and
 // operator new, and tells a hook of each allocation instead.
@@ -34,11 +31,11 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 namespace {
 
 std::atomic<long> allocations{0};
-WorldState world;
+MainLoop loop;
 
 long run_passes(int passes) {
     const long before = allocations.load();
-    for (int pass = 0; pass < passes; ++pass) run_pass(world);
+    for (int pass = 0; pass < passes; ++pass) main_loop_pass(loop, kHeldRight | kHeldDown);
     return allocations.load() - before;
 }
 
@@ -89,16 +86,12 @@ TEST(Allocation, CounterSeesAllocations) {
 }
 
 TEST(Allocation, NoneInTheWarmUpNorInTheRunningPasses) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    headless_set_key_down(kScanRight, true);
-    headless_set_key_down(kScanDown, true);
+    ASSERT_EQ(main_loop_start(loop), 0);
     const long warm_up = run_passes(4000);
     const long running = run_passes(36000);
-    headless_release_all_keys();
     display_close();
-    EXPECT_EQ(world.car_count, kCarCapacity);
-    EXPECT_EQ(headless_frames_shown(), 36001);
+    EXPECT_EQ(loop.world.car_count, kCarCapacity);
+    EXPECT_EQ(loop.frames_drawn, 36001);
     EXPECT_EQ(warm_up, 0) << "allocations in passes 1 to 4000";
     EXPECT_EQ(running, 0) << "allocations in passes 4001 to 40000";
 }

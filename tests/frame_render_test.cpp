@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "game/main_loop.h"
-#include "game/player.h"
+#include "game/font8x8.h"
+#include "game/game.h"
 #include "game/world.h"
-#include "platform/display_headless.h"
-#include "platform/font8x8.h"
+#include "platform/display.h"
+#include "platform/main_loop.h"
 
 namespace {
 
 WorldState world;
+Canvas canvas;
+Frame frame;
+MainLoop loop;
 std::uint32_t expected[kScreenHeight][kScreenWidth];
 
 std::int64_t floor_offset(std::int64_t v) { return ((v % 98) + 98) % 98; }
@@ -58,9 +61,8 @@ void compose_expected_frame(const WorldState& w) {
     }
 }
 
-void expect_shown_frame_as_composed(const std::string& what) {
-    compose_expected_frame(world);
-    const Frame& frame = headless_frame();
+void expect_frame_as_composed(const Frame& frame, const WorldState& w, const std::string& what) {
+    compose_expected_frame(w);
     int differences = 0;
     for (int y = 0; y < kScreenHeight; ++y) {
         for (int x = 0; x < kScreenWidth; ++x) {
@@ -73,8 +75,9 @@ void expect_shown_frame_as_composed(const std::string& what) {
     EXPECT_EQ(differences, 0) << what;
 }
 
+void expect_drawn_frame_as_composed(const std::string& what) { expect_frame_as_composed(frame, world, what); }
+
 int count_colour(std::uint32_t colour) {
-    const Frame& frame = headless_frame();
     return static_cast<int>(
         std::count(&frame.pixels[0][0], &frame.pixels[0][0] + kScreenWidth * kScreenHeight, colour));
 }
@@ -82,13 +85,10 @@ int count_colour(std::uint32_t colour) {
 }  // namespace
 
 TEST(FrameRender, StartViewHasOutlinesLabelAndPlayerWhereTheyBelong) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    draw_frame(world);
-    EXPECT_EQ(headless_frames_shown(), 1);
-    expect_shown_frame_as_composed("start view");
+    game_reset(world);
+    game_draw(world, canvas, frame);
+    expect_drawn_frame_as_composed("start view");
 
-    const Frame& frame = headless_frame();
     // The label's top-left at screen (428, 332): the first row of "V" is 0xCC.
     EXPECT_EQ(frame.pixels[332][428], kLabelColour);
     EXPECT_EQ(frame.pixels[332][430], 0xFF000000u);
@@ -110,12 +110,10 @@ TEST(FrameRender, StartViewHasOutlinesLabelAndPlayerWhereTheyBelong) {
             }
         }
     }
-    display_close();
 }
 
 TEST(FrameRender, CarsAreTwoPixelsInTheirOwnColourClippedAtTheEdges) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
+    game_reset(world);
     const std::int32_t cx = world.camera_x, cy = world.camera_y;
     struct Placed {
         const char* what;
@@ -141,9 +139,8 @@ TEST(FrameRender, CarsAreTwoPixelsInTheirOwnColourClippedAtTheEdges) {
         Car& car = world.cars[world.car_count++];
         car = {p.screen_x + cx, p.screen_y + cy, p.dx, p.dy, static_cast<std::int32_t>(p.colour), 1};
     }
-    draw_frame(world);
-    expect_shown_frame_as_composed("cars at the start view");
-    const Frame& frame = headless_frame();
+    game_draw(world, canvas, frame);
+    expect_drawn_frame_as_composed("cars at the start view");
     EXPECT_EQ(frame.pixels[100][799], 0xFF112233u);
     EXPECT_EQ(frame.pixels[0][400], 0xFF334455u);
     EXPECT_EQ(count_colour(0xFF334455), 1);
@@ -154,15 +151,13 @@ TEST(FrameRender, CarsAreTwoPixelsInTheirOwnColourClippedAtTheEdges) {
     EXPECT_EQ(count_colour(0xFF99AABB), 0);
     EXPECT_EQ(count_colour(0x12345678), 2);
     EXPECT_EQ(count_colour(0xFFAABBCC), 1);
-    display_close();
 }
 
 // A car is two pixels, so only one whose head lies within a pixel of the
 // screen shows on it: heads just inside, on and just beyond every edge, in
 // each direction, each on a row or column of its own.
 TEST(FrameRender, CarsAtTheEdgesShowJustThePixelsOnTheScreen) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
+    game_reset(world);
     const std::int32_t cx = world.camera_x, cy = world.camera_y;
     const std::int32_t directions[][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     const std::int32_t across[] = {-3, -2, -1, 0, 1, 798, 799, 800, 801, 802};
@@ -190,11 +185,10 @@ TEST(FrameRender, CarsAtTheEdgesShowJustThePixelsOnTheScreen) {
         place(-1, -1, direction);
         place(800, 600, direction);
     }
-    draw_frame(world);
-    expect_shown_frame_as_composed("cars at the edges");
+    game_draw(world, canvas, frame);
+    expect_drawn_frame_as_composed("cars at the edges");
     EXPECT_EQ(count_colour(0xFF100000u + 2), 1);  // head at x -1 heading right: only the pixel ahead
     EXPECT_EQ(count_colour(0xFF100000u + 7), 0);  // head at x 800 heading right
-    display_close();
 }
 
 TEST(FrameRender, EveryVisibleBlockIsOutlinedWhereverTheCameraIs) {
@@ -206,42 +200,25 @@ TEST(FrameRender, EveryVisibleBlockIsOutlinedWhereverTheCameraIs) {
         {98000, 98005}, {-98050, -98001}, {-98000, -98098}, {-123457, 54321}, {-20, -30}, {1000003, -700001},
     };
     for (const Case& c : cases) {
-        world_reset(world);
-        ASSERT_EQ(game_start(), 0);
+        game_reset(world);
         world.camera_x = c.camera_x;
         world.camera_y = c.camera_y;
         world.player_x = c.camera_x + 391;
         world.player_y = c.camera_y + 291;
-        draw_frame(world);
-        expect_shown_frame_as_composed("camera " + std::to_string(c.camera_x) + "," + std::to_string(c.camera_y));
-        display_close();
+        game_draw(world, canvas, frame);
+        expect_drawn_frame_as_composed("camera " + std::to_string(c.camera_x) + "," + std::to_string(c.camera_y));
     }
-}
-
-TEST(FrameRender, LockIsReleasedSoEachFrameIsShown) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    for (int frame = 1; frame <= 3; ++frame) {
-        draw_frame(world);
-        EXPECT_EQ(headless_frames_shown(), frame);
-    }
-    display_close();
 }
 
 // The game's own frames after the warm-up, with the player walking off so the
 // camera moves, against the view composed from the world they leave.
 TEST(FrameRender, GameFramesMatchTheWorldTheyShow) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    headless_set_key_down(kScanRight, true);
-    headless_set_key_down(kScanDown, true);
-    for (int pass = 1; pass <= 4000; ++pass) run_pass(world);
-    EXPECT_EQ(headless_frames_shown(), 1);
-    expect_shown_frame_as_composed("pass 4000");
-    headless_set_key_down(kScanDown, false);
-    for (int pass = 4001; pass <= 4300; ++pass) run_pass(world);
-    EXPECT_NE(world.camera_x, -400);
-    expect_shown_frame_as_composed("pass 4300");
-    headless_release_all_keys();
+    ASSERT_EQ(main_loop_start(loop), 0);
+    for (int pass = 1; pass <= 4000; ++pass) main_loop_pass(loop, kHeldRight | kHeldDown);
+    EXPECT_EQ(loop.frames_drawn, 1);
+    expect_frame_as_composed(*loop.frame, loop.world, "pass 4000");
+    for (int pass = 4001; pass <= 4300; ++pass) main_loop_pass(loop, kHeldRight);
+    EXPECT_NE(loop.world.camera_x, -400);
+    expect_frame_as_composed(*loop.frame, loop.world, "pass 4300");
     display_close();
 }

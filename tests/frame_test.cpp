@@ -1,4 +1,4 @@
-#include "platform/frame.h"
+#include "game/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font8x8.h"
+#include "game/font8x8.h"
 
 namespace {
 

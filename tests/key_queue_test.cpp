@@ -4,15 +4,20 @@
 
 #include <string>
 
-#include "game/main_loop.h"
-#include "game/world.h"
-#include "platform/display.h"
-#include "platform/display_headless.h"
+#include "platform/main_loop.h"
 
 namespace {
 
 KeyQueue queue;
-WorldState world;
+MainLoop loop;
+
+// The pass at which the loop ends, within the first passes, or 0.
+int pass_of_escape(int passes) {
+    for (int pass = 1; pass <= passes; ++pass) {
+        if (main_loop_pass(loop, 0) == AfterPass::end_game) return pass;
+    }
+    return 0;
+}
 
 std::string text_of(const KeyText& key) { return std::string(reinterpret_cast<const char*>(key.bytes), key.length); }
 
@@ -101,29 +106,17 @@ TEST(GameLoopKeys, EachPassTakesOneKeyAndOnlyEscapeEndsTheLoop) {
         {"Escape last of 20", {a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, escape}, 20, 15},
     };
     for (const Case& c : cases) {
-        world_reset(world);
-        ASSERT_EQ(game_start(), 0);
-        for (int i = 0; i < c.typed_count; ++i) headless_type_key(c.typed[i]);
-        int ended_at = 0;
-        for (int pass = 1; pass <= 20 && ended_at == 0; ++pass) {
-            if (run_pass(world)) ended_at = pass;
-        }
-        EXPECT_EQ(ended_at, c.passes_until_escape) << c.what;
-        display_close();
+        ASSERT_EQ(main_loop_start(loop), 0);
+        for (int i = 0; i < c.typed_count; ++i) key_queue_push(loop.keys, c.typed[i]);
+        EXPECT_EQ(pass_of_escape(20), c.passes_until_escape) << c.what;
     }
 }
 
 TEST(GameLoopKeys, EscapeDuringTheWarmUpEndsBeforeAnyFrame) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    int passes = 0;
-    for (int pass = 1; pass <= 4100; ++pass) {
-        if (pass == 3999) headless_type_key(key_character(kKeyEscape));
-        ++passes;
-        if (run_pass(world)) break;
-    }
-    EXPECT_EQ(passes, 3999);
-    EXPECT_EQ(world.car_count, 3999);
-    EXPECT_EQ(headless_frames_shown(), 0);
-    display_close();
+    ASSERT_EQ(main_loop_start(loop), 0);
+    for (int pass = 1; pass < 3999; ++pass) ASSERT_EQ(main_loop_pass(loop, 0), AfterPass::next_pass);
+    key_queue_push(loop.keys, key_character(kKeyEscape));
+    EXPECT_EQ(main_loop_pass(loop, 0), AfterPass::end_game);
+    EXPECT_EQ(loop.world.car_count, 3999);
+    EXPECT_EQ(loop.frames_drawn, 0);
 }

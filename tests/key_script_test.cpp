@@ -14,12 +14,12 @@ TEST(KeyScript, GoodScriptsParse) {
     const Case cases[] = {
         {"empty", "", {}},
         {"comments and blank lines only", "# idle\n\n   \n\t# more\n", {}},
-        {"one line without a newline", "1 R", {{1, kKeyRight}}},
-        {"keys in any order, none", "1 LU\n10 -\n4000 DRLU\n", {{1, kKeyLeft | kKeyUp}, {10, 0}, {4000, 15}}},
-        {"blanks, tabs and CR line ends", "  5\tD \r\n\r\n7   R\r\n", {{5, kKeyDown}, {7, kKeyRight}}},
-        {"largest pass", "2147483647 U\n", {{2147483647, kKeyUp}}},
-        {"leading zeros", "0010 U\n", {{10, kKeyUp}}},
-        {"comment between lines", "3 U\n# then\n9 D\n", {{3, kKeyUp}, {9, kKeyDown}}},
+        {"one line without a newline", "1 R", {{1, kHeldRight}}},
+        {"keys in any order, none", "1 LU\n10 -\n4000 DRLU\n", {{1, kHeldLeft | kHeldUp}, {10, 0}, {4000, 15}}},
+        {"blanks, tabs and CR line ends", "  5\tD \r\n\r\n7   R\r\n", {{5, kHeldDown}, {7, kHeldRight}}},
+        {"largest pass", "2147483647 U\n", {{2147483647, kHeldUp}}},
+        {"leading zeros", "0010 U\n", {{10, kHeldUp}}},
+        {"comment between lines", "3 U\n# then\n9 D\n", {{3, kHeldUp}, {9, kHeldDown}}},
     };
     for (const Case& c : cases) {
         KeyScript script;
@@ -76,7 +76,7 @@ TEST(KeyScript, KeysHeldFromEachChangeOn) {
     KeyScript script;
     std::string error;
     ASSERT_TRUE(parse_key_script("3 R\n5 UL\n6 -\n", script, error)) << error;
-    const unsigned want[] = {0, 0, kKeyRight, kKeyRight, kKeyUp | kKeyLeft, 0, 0, 0};
+    const unsigned want[] = {0, 0, kHeldRight, kHeldRight, kHeldUp | kHeldLeft, 0, 0, 0};
     std::size_t next = 0;
     unsigned held = 0;
     for (int pass = 1; pass <= 8; ++pass) {
@@ -85,5 +85,5 @@ TEST(KeyScript, KeysHeldFromEachChangeOn) {
     }
     // Asked only at a later pass, the change last in force applies.
     next = 0;
-    EXPECT_EQ(key_script_keys_at(script, 5, next, 0), kKeyUp | kKeyLeft);
+    EXPECT_EQ(key_script_keys_at(script, 5, next, 0), kHeldUp | kHeldLeft);
 }

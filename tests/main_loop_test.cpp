@@ -1,74 +1,73 @@
-#include "game/main_loop.h"
+#include "platform/main_loop.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "game/world.h"
 #include "platform/display_headless.h"
 
 namespace {
 
-WorldState world;
-WorldState frozen;
+MainLoop loop;
+Canvas canvas;
+Frame expected;
+
+bool all_black(const Frame& frame) {
+    for (const auto& row : frame.pixels) {
+        for (const std::uint32_t pixel : row) {
+            if (pixel != kFrameBlack) return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
-TEST(GameStart, OpensTheDisplayAndNamesTheWindow) {
-    ASSERT_EQ(game_start(), 0);
-    EXPECT_TRUE(headless_is_open());
-    EXPECT_STREQ(headless_title(), "Find the Rizidi in San Francisco to meet the Duvezeziz Community!");
-    EXPECT_EQ(headless_frames_shown(), 0);
+// A start opens the display on the start values and names the window,
+// whatever an earlier run left: the world, the keys typed, the frame.
+TEST(MainLoop, StartOpensABlackDisplayNamedForTheGameOnTheStartValues) {
+    ASSERT_EQ(main_loop_start(loop), 0);
+    for (int pass = 1; pass <= 4100; ++pass) main_loop_pass(loop, kHeldRight);
+    key_queue_push(loop.keys, key_character('a'));
     display_close();
     EXPECT_FALSE(headless_is_open());
-}
 
-// Passes 1 to 3999 spawn and move but draw nothing; pass 4000 spawns the last
-// car and draws the first frame; every later pass draws one and spawns none.
-TEST(GameLoop, WarmUpThenOneFramePerPass) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    for (int pass = 1; pass <= 3999; ++pass) {
-        ASSERT_FALSE(run_pass(world));
-        ASSERT_EQ(world.car_count, pass);
-        ASSERT_EQ(headless_frames_shown(), 0) << "pass " << pass;
-    }
-    const Frame& frame = headless_frame();
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(frame.pixels[y][x], 0xFF000000u) << x << "," << y;
-    }
-    run_pass(world);
-    EXPECT_EQ(world.car_count, 4000);
-    EXPECT_EQ(headless_frames_shown(), 1);
-    for (int pass = 4001; pass <= 4010; ++pass) {
-        run_pass(world);
-        EXPECT_EQ(world.car_count, 4000);
-        EXPECT_EQ(headless_frames_shown(), pass - 3999);
-    }
+    ASSERT_EQ(main_loop_start(loop), 0);
+    EXPECT_TRUE(headless_is_open());
+    EXPECT_STREQ(headless_title(), "Find the Rizidi in San Francisco to meet the Duvezeziz Community!");
+    EXPECT_EQ(loop.frame, &headless_frame());
+    EXPECT_TRUE(all_black(*loop.frame));
+    EXPECT_EQ(loop.frames_drawn, 0);
+    EXPECT_EQ(loop.world.car_count, 0);
+    EXPECT_EQ(loop.world.player_x, -9);
+    EXPECT_EQ(key_queue_pop(loop.keys).length, 0);
     display_close();
 }
 
-// A run without keys is the same every time: car 1 after 4000 passes stands
-// where the validated run leaves it.
-TEST(GameLoop, RunWithoutKeysIsTheSameEveryTime) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    for (int pass = 1; pass <= 4000; ++pass) run_pass(world);
+// Only the passes that ask for a frame draw one, and each is the world's
+// frame as a canvas of its own draws it; the held directions move the player.
+TEST(MainLoop, DrawsTheFrameOfEachPassThatShowsOne) {
+    ASSERT_EQ(main_loop_start(loop), 0);
+    for (int pass = 1; pass <= 3999; ++pass) ASSERT_EQ(main_loop_pass(loop, kHeldRight), AfterPass::next_pass);
+    EXPECT_EQ(loop.frames_drawn, 0);
+    EXPECT_TRUE(all_black(*loop.frame)) << "the warm-up draws nothing";
+    for (int pass = 4000; pass <= 4300; ++pass) {
+        ASSERT_EQ(main_loop_pass(loop, pass < 4200 ? kHeldRight : 0), AfterPass::show_frame);
+        ASSERT_EQ(loop.frames_drawn, pass - 3999);
+        if (pass == 4000 || pass == 4199 || pass == 4300) {
+            game_draw(loop.world, canvas, expected);
+            EXPECT_EQ(std::memcmp(loop.frame, &expected, sizeof expected), 0) << "pass " << pass;
+        }
+    }
+    EXPECT_EQ(loop.world.player_x, -9 + 2 * 4199);
     display_close();
-    frozen = world;
-    EXPECT_EQ(world.cars[0].x, 383);
-    EXPECT_EQ(world.cars[0].y, 303);
-    EXPECT_EQ(world.cars[0].dx, 0);
-    EXPECT_EQ(world.cars[0].dy, -1);
+}
 
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    for (int pass = 1; pass <= 4000; ++pass) run_pass(world);
-    display_close();
-    EXPECT_EQ(std::memcmp(world.cars, frozen.cars, sizeof world.cars), 0);
-    EXPECT_TRUE(world.random.engine == frozen.random.engine);
-    EXPECT_EQ(world.player_x, -9);
-    EXPECT_EQ(world.camera_x, -400);
+TEST(Title, KeepsItsFirst127Characters) {
+    const std::string long_title(300, 'x');
+    EXPECT_EQ(std::string(title_of(long_title.c_str()).text), long_title.substr(0, 127));
+    EXPECT_EQ(std::string(title_of(long_title.substr(0, 127).c_str()).text), long_title.substr(0, 127));
+    EXPECT_STREQ(title_of("short").text, "short");
+    EXPECT_STREQ(title_of("").text, "");
 }

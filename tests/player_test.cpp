@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game.h"
+#include "game/pass_input.h"
 #include "game/world.h"
-#include "platform/display_headless.h"
-#include "tools/key_script.h"
 
 namespace {
 
 WorldState world;
 
-constexpr unsigned U = kKeyUp, D = kKeyDown, L = kKeyLeft, R = kKeyRight;
+constexpr unsigned U = kHeldUp, D = kHeldDown, L = kHeldLeft, R = kHeldRight;
 
 std::string key_names(unsigned keys) {
     std::string names;
@@ -27,7 +27,7 @@ std::string key_names(unsigned keys) {
 
 // The player at (x, y) with the camera putting it in the middle of the dead zone.
 void place_player(std::int32_t x, std::int32_t y) {
-    world_reset(world);
+    game_reset(world);
     world.player_x = x;
     world.player_y = y;
     world.camera_x = x - 360;
@@ -87,14 +87,12 @@ TEST(Player, OnePassFromAPointWithTheKeysHeld) {
     for (const Case& c : cases) {
         place_player(c.x, c.y);
         const std::int32_t camera_x = world.camera_x, camera_y = world.camera_y;
-        hold_keys(c.keys);
-        move_player(world);
+        move_player(world, c.keys);
         EXPECT_EQ(world.player_x, c.to_x) << c.what << " (" << key_names(c.keys) << ")";
         EXPECT_EQ(world.player_y, c.to_y) << c.what << " (" << key_names(c.keys) << ")";
         EXPECT_EQ(world.camera_x, camera_x) << c.what << ": the player stays inside the dead zone";
         EXPECT_EQ(world.camera_y, camera_y) << c.what << ": the player stays inside the dead zone";
     }
-    hold_keys(0);
 }
 
 TEST(Player, HeldKeyBesideABlockStopsAtTheStreetEdge) {
@@ -112,12 +110,10 @@ TEST(Player, HeldKeyBesideABlockStopsAtTheStreetEdge) {
     };
     for (const Case& c : cases) {
         place_player(c.x, c.y);
-        hold_keys(c.keys);
-        for (int pass = 0; pass < 40; ++pass) move_player(world);
+        for (int pass = 0; pass < 40; ++pass) move_player(world, c.keys);
         EXPECT_EQ(world.player_x, c.to_x) << c.what;
         EXPECT_EQ(world.player_y, c.to_y) << c.what;
     }
-    hold_keys(0);
 }
 
 // Holding one key from the start: the player moves two pixels a pass along its
@@ -134,10 +130,9 @@ TEST(Camera, FollowsWithADeadZoneWhileAKeyIsHeld) {
     // in pass 116; 291 - 2P below 120 in pass 86; 291 + 2P above 420 in pass 65.
     const Case cases[] = {{R, 1, 0, 85}, {L, -1, 0, 116}, {U, 0, -1, 86}, {D, 0, 1, 65}};
     for (const Case& c : cases) {
-        world_reset(world);
-        hold_keys(c.key);
+        game_reset(world);
         for (int pass = 1; pass <= 400; ++pass) {
-            move_player(world);
+            move_player(world, c.key);
             const std::int32_t want_x = -9 + 2 * pass * c.step_x;
             const std::int32_t want_y = -9 + 2 * pass * c.step_y;
             ASSERT_EQ(world.player_x, want_x) << key_names(c.key) << " pass " << pass;
@@ -150,7 +145,6 @@ TEST(Camera, FollowsWithADeadZoneWhileAKeyIsHeld) {
             ASSERT_EQ(camera_moved, pass >= c.first_camera_pass) << key_names(c.key) << " pass " << pass;
         }
     }
-    hold_keys(0);
 }
 
 TEST(Camera, BringsBackAPlayerOutsideTheDeadZoneOnePixelPerSubStep) {
@@ -163,12 +157,11 @@ TEST(Camera, BringsBackAPlayerOutsideTheDeadZoneOnePixelPerSubStep) {
         {400, 421, 0, 1}, {400, 119, 0, -1}, {0, 0, -2, -2},   {560, 420, 0, 0},  {160, 120, 0, 0},
     };
     for (const Case& c : cases) {
-        world_reset(world);
+        game_reset(world);
         world.camera_x = world.player_x - c.screen_x;
         world.camera_y = world.player_y - c.screen_y;
         const std::int32_t camera_x = world.camera_x, camera_y = world.camera_y;
-        hold_keys(0);
-        move_player(world);
+        move_player(world, 0);
         EXPECT_EQ(world.player_x, -9);
         EXPECT_EQ(world.camera_x - camera_x, c.camera_dx) << "screen " << c.screen_x << "," << c.screen_y;
         EXPECT_EQ(world.camera_y - camera_y, c.camera_dy) << "screen " << c.screen_x << "," << c.screen_y;

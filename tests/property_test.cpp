@@ -10,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "game/main_loop.h"
-#include "game/player.h"
 #include "game/world.h"
 #include "platform/display.h"
-#include "platform/display_headless.h"
-#include "tools/key_script.h"
+#include "platform/main_loop.h"
 
 namespace {
 
 constexpr int kPasses = 6000;
-constexpr unsigned U = kKeyUp, D = kKeyDown, L = kKeyLeft, R = kKeyRight;
-
-WorldState world;
+MainLoop loop;
+const WorldState& world = loop.world;
 WorldState first_run;
 
 // The keys held in each pass: a new set now and then, held for a while.
@@ -42,15 +38,14 @@ std::vector<unsigned> random_script(std::uint32_t seed, bool one_key_at_a_time) 
 
 bool inside_a_block(std::int32_t x, std::int32_t y) { return grid_offset(x) < 80 && grid_offset(y) < 80; }
 
-// Runs the script, checking after every pass; false as soon as one check fails.
+// Runs the script, checking after every pass; stops at the first check that
+// fails.
 void run_checked(const std::vector<unsigned>& keys, bool never_in_a_block) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
+    ASSERT_EQ(main_loop_start(loop), 0);
     for (int pass = 1; pass <= kPasses; ++pass) {
         const std::int32_t player_x = world.player_x, player_y = world.player_y;
         const std::int32_t camera_x = world.camera_x, camera_y = world.camera_y;
-        hold_keys(keys[pass]);
-        ASSERT_FALSE(run_pass(world));
+        ASSERT_NE(main_loop_pass(loop, keys[pass]), AfterPass::end_game);
         ASSERT_EQ(world.car_count, pass < kCarCapacity ? pass : kCarCapacity);
         for (std::int32_t slot = 1; slot <= world.car_count; ++slot) {
             const Car& car = world.cars[slot - 1];
@@ -74,8 +69,7 @@ void run_checked(const std::vector<unsigned>& keys, bool never_in_a_block) {
                 << "pass " << pass << ": player at " << world.player_x << "," << world.player_y;
         }
     }
-    EXPECT_EQ(headless_frames_shown(), kPasses - kCarCapacity + 1);
-    headless_release_all_keys();
+    EXPECT_EQ(loop.frames_drawn, kPasses - kCarCapacity + 1);
     display_close();
 }
 

@@ -8,10 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "game/main_loop.h"
+#include "game/game.h"
 #include "game/random_source.h"
 #include "game/world.h"
-#include "platform/display_headless.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ int first_draw_index(bool (*wanted)(RandomSource& random), int from) {
 }
 
 void reset_with_one_car(const Car& car, std::int32_t player_x, std::int32_t player_y, int draws_to_skip) {
-    world_reset(world);
+    game_reset(world);
     world.car_count = 1;
     world.cars[0] = car;
     world.player_x = player_x;
@@ -83,7 +82,7 @@ std::int32_t rounded_component(double draw) {
 }  // namespace
 
 TEST(Spawn, FirstCarHeadsDownInItsColourAtSpeedOne) {
-    world_reset(world);
+    game_reset(world);
     world.car_count = 1;
     spawn_car(world);
     const Car& car = world.cars[0];
@@ -98,7 +97,7 @@ TEST(Spawn, FirstCarHeadsDownInItsColourAtSpeedOne) {
 }
 
 TEST(Spawn, TakesSevenDrawsAndFillsOnlyTheSlotOfTheCount) {
-    world_reset(world);
+    game_reset(world);
     world.car_count = 3;
     spawn_car(world);
     EXPECT_DOUBLE_EQ(random_draw(world.random), nth_draw(7));
@@ -109,7 +108,7 @@ TEST(Spawn, TakesSevenDrawsAndFillsOnlyTheSlotOfTheCount) {
 }
 
 TEST(Spawn, EveryCarOfAWarmUpFollowsTheSpawnRules) {
-    world_reset(world);
+    game_reset(world);
     RandomSource draws;
     random_reset(draws, 0);
     for (std::int32_t n = 1; n <= kCarCapacity; ++n) {
@@ -141,7 +140,7 @@ TEST(Spawn, ComponentOfADrawRoundingTo256IsKeptAt255) {
     ASSERT_GE(high, 3);
     for (int component = 0; component < 3; ++component) {
         const int first = high - 3 - component;
-        world_reset(world);
+        game_reset(world);
         world.car_count = 1;
         world.random.engine.discard(static_cast<unsigned long long>(first));
         spawn_car(world);
@@ -180,16 +179,14 @@ TEST(Spawn, ColourComponentRoundsToNearestWithTiesToEven) {
 }
 
 TEST(Advance, CarSpawnedInAPassMovesInThatPass) {
-    world_reset(world);
-    ASSERT_EQ(game_start(), 0);
-    run_pass(world);
+    game_reset(world);
+    game_pass(world, PassInput{});
     EXPECT_EQ(world.car_count, 1);
     EXPECT_EQ(world.cars[0].x, -9);
     EXPECT_EQ(world.cars[0].y, -8);
-    run_pass(world);
+    game_pass(world, PassInput{});
     EXPECT_EQ(world.car_count, 2);
     EXPECT_EQ(world.cars[0].y, -7);
-    display_close();
 }
 
 // Each car makes one unit move onto the intersection at (89, 89). The first two
@@ -305,7 +302,7 @@ TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
         return Car{lane(base), base + pick(4000) - 2000, 0, unit(), colour, speed};
     };
 
-    world_reset(world);
+    game_reset(world);
     constexpr std::int32_t kCars = 400;
     world.car_count = kCars;
     for (std::int32_t n = 1; n <= kCars; ++n) world.cars[n - 1] = any_car(n);
@@ -349,8 +346,8 @@ TEST(Advance, MatchesTheOnePixelAtATimeRulesOverThousandsOfPasses) {
 // The game's own warm-up and first running passes, spawn included, against
 // the same rules, with the player walking off so cars are leashed behind it.
 TEST(Advance, WarmUpMatchesTheOnePixelAtATimeRules) {
-    world_reset(world);
-    world_reset(reference_world);
+    game_reset(world);
+    game_reset(reference_world);
     for (int pass = 1; pass <= 4500; ++pass) {
         if (world.car_count < kCarCapacity) {
             ++world.car_count;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "game/game.h"
 #include "game/random_source.h"
 
 namespace {
@@ -48,13 +49,13 @@ TEST(GridOffset, KnownValuesAndExtremes) {
     }
 }
 
-TEST(WorldReset, GivesTheStartValuesOverAnyEarlierState) {
+TEST(GameReset, GivesTheStartValuesOverAnyEarlierState) {
     for (Car& car : world.cars) car = Car{5, 6, 1, 1, 7, 3};
     world.car_count = 1234;
     world.player_x = world.player_y = world.camera_x = world.camera_y = 4321;
     random_reset(world.random, 77);
     random_draw(world.random);
-    world_reset(world);
+    game_reset(world);
 
     EXPECT_EQ(world.car_count, 0);
     EXPECT_EQ(world.player_x, -9);
@@ -70,8 +71,8 @@ TEST(WorldReset, GivesTheStartValuesOverAnyEarlierState) {
     EXPECT_DOUBLE_EQ(random_draw(world.random), 0.3300995409954339);
 }
 
-TEST(WorldReset, StartPointIsOnTheLaneIntersectionAndDrawnNearTheMiddle) {
-    world_reset(world);
+TEST(GameReset, StartPointIsOnTheLaneIntersectionAndDrawnNearTheMiddle) {
+    game_reset(world);
     EXPECT_EQ(grid_offset(world.player_x), 89);
     EXPECT_EQ(grid_offset(world.player_y), 89);
     EXPECT_EQ(world.player_x - world.camera_x, 391);

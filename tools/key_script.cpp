@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "game/player.h"
-#include "platform/display_headless.h"
-
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -17,10 +14,10 @@ bool parse_keys(const std::string& word, unsigned& keys) {
     for (char c : word) {
         unsigned bit = 0;
         switch (c) {
-            case 'U': bit = kKeyUp; break;
-            case 'D': bit = kKeyDown; break;
-            case 'L': bit = kKeyLeft; break;
-            case 'R': bit = kKeyRight; break;
+            case 'U': bit = kHeldUp; break;
+            case 'D': bit = kHeldDown; break;
+            case 'L': bit = kHeldLeft; break;
+            case 'R': bit = kHeldRight; break;
             default: return false;
         }
         if (keys & bit) return false;
@@ -86,13 +83,6 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 unsigned key_script_keys_at(const KeyScript& script, std::int32_t pass, std::size_t& next, unsigned held) {
     while (next < script.changes.size() && script.changes[next].pass <= pass) held = script.changes[next++].keys;
     return held;
-}
-
-void hold_keys(unsigned keys) {
-    headless_set_key_down(kScanUp, (keys & kKeyUp) != 0);
-    headless_set_key_down(kScanDown, (keys & kKeyDown) != 0);
-    headless_set_key_down(kScanLeft, (keys & kKeyLeft) != 0);
-    headless_set_key_down(kScanRight, (keys & kKeyRight) != 0);
 }
 
 bool parse_whole_number(const std::string& text, std::int32_t& value) {

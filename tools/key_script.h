@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "game/pass_input.h"
+
 // A replay's key script: lines "PASS KEYS", meaning that from pass PASS on the
 // keys held are KEYS, any of U, D, L and R, or "-" for none. Before the first
 // line no key is held. PASS numbers are 1 or more and increase from line to
 // line; blank lines and lines starting with '#' are skipped.
 
-enum KeyBits : unsigned { kKeyUp = 1, kKeyDown = 2, kKeyLeft = 4, kKeyRight = 8 };
-
 struct KeyChange {
     std::int32_t pass;
-    unsigned keys;  // KeyBits
+    unsigned keys;  // the directions held, the kHeld bits of pass_input.h
 };
 
 struct KeyScript {
@@ -27,10 +27,6 @@ bool parse_key_script(const std::string& text, KeyScript& script, std::string& e
 // The keys held in this pass; next is the caller's cursor into the changes,
 // starting at 0, for passes asked in increasing order.
 unsigned key_script_keys_at(const KeyScript& script, std::int32_t pass, std::size_t& next, unsigned held);
-
-// Holds exactly the steering keys in keys (KeyBits) down on the headless
-// display, and releases the others.
-void hold_keys(unsigned keys);
 
 // A whole number from 0 to 2147483647 written in decimal digits alone, as
 // the command line and the key scripts take them.

@@ -1,5 +1,6 @@
-// rizidi-replay: runs the game's own loop headless, as fast as it can, to
-// reproduce a run exactly and print what it left.
+// rizidi-replay: runs the game's passes headless, as fast as it can, with the
+// directions of a key script held, to reproduce a run exactly and print what
+// it left.
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -12,9 +13,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/main_loop.h"
 #include "game/world.h"
 #include "platform/display_headless.h"
+#include "platform/main_loop.h"
 #include "tools/key_script.h"
 
 namespace {
@@ -152,7 +153,7 @@ bool write_frame(const char* path, const Frame& frame, std::string& error) {
     return true;
 }
 
-WorldState world;
+MainLoop loop;
 
 }  // namespace
 
@@ -173,25 +174,23 @@ int main(int argc, char** argv) {
         if (!parse_key_script(text, script, error)) return fail(std::string(options.keys_path) + ": " + error);
     }
 
-    world_reset(world);
-    if (game_start() != 0) return 1;
+    if (main_loop_start(loop) != 0) return 1;
     std::size_t next_change = 0;
     unsigned keys = 0;
     for (std::int32_t pass = 1; pass <= options.passes; ++pass) {
         keys = key_script_keys_at(script, pass, next_change, keys);
-        hold_keys(keys);
-        run_pass(world);
+        main_loop_pass(loop, keys);
     }
 
     if (options.state) {
-        const std::string text = state_text(world, options.passes);
+        const std::string text = state_text(loop.world, options.passes);
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
             return fail(std::string("cannot write the state: ") + std::strerror(errno));
         }
     }
     if (options.frame_path != nullptr) {
         std::string error;
-        if (!write_frame(options.frame_path, headless_frame(), error)) return fail(error);
+        if (!write_frame(options.frame_path, *loop.frame, error)) return fail(error);
     }
     display_close();
     return 0;

@@ -1,6 +1,102 @@
-// The program's entry in a web page: the game runs on the page's one thread,
-// and the display gives the browser its turn in every pause.
+// The game in a web page, in the browser's own loop: the page's thread is
+// never held for long. The warm-up runs in slices of a few milliseconds, each
+// its own task; then, at every frame the browser paints, the passes whose
+// time has come run, 100 a second, and the last frame drawn goes to the
+// canvas.
 
-#include "game/main_loop.h"
+#include <emscripten.h>
 
-int main() { return game_main(); }
+#include "platform/display.h"
+#include "platform/main_loop.h"
+#include "platform/sdl_input.h"
+#include "platform/web/display_web.h"
+
+namespace {
+
+// A slice of the warm-up is a few milliseconds: short enough that the page
+// stays responsive, long enough that the warm-up is not slowed by yielding.
+constexpr double kWarmUpSliceMs = 4;
+// Passes are due at deadlines a pause apart, so that late timers do not slow
+// the game. After a longer gap (a hidden page, a test holding a frame) the
+// rhythm starts afresh rather than catching up in a burst.
+constexpr double kLongestCatchUpMs = 100;
+
+MainLoop loop;
+bool warmed_up;
+double next_pass_at;  // in the page's milliseconds
+
+// The page's test hook: how many frames the game has drawn (and when the
+// first reached the canvas); a test may hold the game between passes once
+// holdAtFrame frames have been drawn, the last of them on the canvas, and
+// heldAtFrame then says at which. The game itself knows nothing of it.
+EM_JS(void, note_frames_drawn, (int count), {
+    Module['framesDrawn'] = count;
+    if (count == 1) Module['firstFrameTime'] = performance.now();
+});
+
+EM_JS(int, test_holds_frame, (int count), {
+    var at = Module['holdAtFrame'];
+    var held = typeof at == 'number' && count >= at;
+    Module['heldAtFrame'] = held ? count : undefined;
+    return held ? 1 : 0;
+});
+
+// The runtime stays alive for the browser's loop; ending the game ends it,
+// so that the page learns the exit status.
+[[noreturn]] void end_game() {
+    emscripten_cancel_main_loop();
+    display_close();
+    emscripten_force_exit(0);
+}
+
+void warm_up_slice() {
+    const double slice_end = emscripten_get_now() + kWarmUpSliceMs;
+    do {
+        const AfterPass after = main_loop_pass(loop, sdl_held_directions());
+        if (after == AfterPass::end_game) end_game();
+        if (after == AfterPass::show_frame) {
+            // The last pass of the warm-up drew the first frame: from now on
+            // the game runs at the pace of the browser's painting.
+            warmed_up = true;
+            web_display_show();
+            note_frames_drawn(loop.frames_drawn);
+            next_pass_at = emscripten_get_now() + kFramePauseMs;
+            emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+            return;
+        }
+    } while (emscripten_get_now() < slice_end);
+}
+
+void due_passes() {
+    const double now = emscripten_get_now();
+    if (now - next_pass_at > kLongestCatchUpMs) next_pass_at = now;
+    bool drawn = false;
+    while (next_pass_at <= now && test_holds_frame(loop.frames_drawn) == 0) {
+        const AfterPass after = main_loop_pass(loop, sdl_held_directions());
+        if (after == AfterPass::end_game) end_game();
+        drawn = true;
+        note_frames_drawn(loop.frames_drawn);
+        next_pass_at += kFramePauseMs;
+    }
+    if (drawn) web_display_show();
+}
+
+void tick() {
+    web_display_take_events(loop);
+    if (warmed_up) {
+        due_passes();
+    } else {
+        warm_up_slice();
+    }
+}
+
+}  // namespace
+
+int main() {
+    const int error = main_loop_start(loop);
+    if (error != 0) return error;
+    // Each slice of the warm-up is a task of its own, queued at once.
+    emscripten_set_main_loop(tick, 0, false);
+    emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    emscripten_exit_with_live_runtime();
+}

@@ -4,23 +4,17 @@
 
 set_target_properties(rizidi rizidi_display_sdl PROPERTIES EXCLUDE_FROM_ALL ON)
 
-add_library(rizidi_display_web STATIC
-  platform/display_draw.cpp
-  platform/sdl_input.cpp
-  platform/sdl_keymap.cpp
-  platform/web/display_web.cpp)
-target_link_libraries(rizidi_display_web PUBLIC rizidi_frame SDL2::SDL2-static)
+add_library(rizidi_display_web STATIC platform/web/display_web.cpp ${rizidi_sdl_sources})
+target_link_libraries(rizidi_display_web PUBLIC rizidi_display_core SDL2::SDL2-static)
 rizidi_warnings(rizidi_display_web)
 
 add_executable(rizidi_web platform/web/main_web.cpp)
-target_link_libraries(rizidi_web PRIVATE rizidi_game rizidi_display_web)
+target_link_libraries(rizidi_web PRIVATE rizidi_display_web)
 rizidi_warnings(rizidi_web)
-# One thread: the pause unwinds the game's stack to give the browser its turn
-# (Asyncify), and only direct calls lead to it. Memory is fixed: the game
-# allocates nothing after start. The runtime ends with the game, so that the
-# page learns its exit status.
+# One thread, in the browser's own loop. Memory is fixed: the game allocates
+# nothing after start. The runtime ends with the game, so that the page
+# learns its exit status.
 target_link_options(rizidi_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0)
 set_target_properties(rizidi_web PROPERTIES OUTPUT_NAME rizidi)
 configure_file(platform/web/index.html index.html COPYONLY)

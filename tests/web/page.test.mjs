@@ -208,9 +208,9 @@ test("a page without a canvas to draw on gets the game's report of error 1, and 
     await page.goto(server.url, { waitUntil: "load" });
     await waitFor(page, () => document.getElementById("status").textContent.includes("error"), "the error");
     // The report names the source line that opens the display.
-    const source = readFileSync(new URL("../../game/main_loop.cpp", import.meta.url), "utf8").split("\n");
+    const source = readFileSync(new URL("../../platform/main_loop.cpp", import.meta.url), "utf8").split("\n");
     const openLine = source.findIndex((line) => line.includes("display_open(")) + 1;
-    assert.ok(openLine > 0, "no display_open call in game/main_loop.cpp");
+    assert.ok(openLine > 0, "no display_open call in platform/main_loop.cpp");
     const report = `Aborting due to runtime error 1 (illegal function call) at line ${openLine} of main_loop.cpp::()`;
     assert.equal(await statusText(page), `The game stopped with error 1: ${report}. Reload the page to try again.`);
     assert.deepEqual(errors.filter((text) => text !== ""), [report]);

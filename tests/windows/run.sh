@@ -53,7 +53,7 @@ checks=(
     "zip|bash $here/zip_test.sh $zip $repository"
     "replay.golden|bash $repository/tests/golden/check.sh $work/rizidi-replay"
     "replay.cli|bash $repository/tests/replay/cli_test.sh $work/rizidi-replay"
-    "window.no_display|bash $repository/tests/window/no_display_test.sh WINDOW $repository/game/main_loop.cpp"
+    "window.no_display|bash $repository/tests/window/no_display_test.sh WINDOW $repository/platform/main_loop.cpp"
     "window.window|bash $repository/tests/window/window_test.sh WINDOW"
     "window.first_frame|bash $repository/tests/window/first_frame_test.sh WINDOW"
     "window.escape|bash $repository/tests/window/escape_test.sh WINDOW"

@@ -1,4 +1,4 @@
-#include "platform/display.h"
+#include "game/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -8,56 +8,56 @@
 #include <random>
 #include <string>
 
-#include "platform/display_frame.h"
-#include "platform/frame.h"
+#include "game/frame.h"
 
 namespace {
 
-// The facility's drawing calls into two targets of the test's own, each with
-// the frame that drawing every operation in turn gives: whatever the calls
-// skip, each target must equal its reference at the end of every frame.
+// The drawing calls into two targets of the test's own, each with the frame
+// that drawing every operation in turn gives: whatever the calls skip, each
+// target must equal its reference at the end of every frame.
+Canvas canvas;
 Frame targets[2];
 Frame references[2];
 
 constexpr std::uint32_t kOutline = 0xFF8888FF;
 
-class DisplayDrawTest : public ::testing::Test {
+class CanvasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int i = 0; i < 2; ++i) {
             frame_clear(targets[i]);
             frame_clear(references[i]);
         }
-        if (display_drawing()) display_draw_end();
-        display_draw_forget();
+        if (canvas_drawing(canvas)) canvas_end(canvas);
+        canvas_forget(canvas);
         current = 0;
     }
 
     void begin(int target) {
         current = target;
-        display_draw_begin(targets[current]);
+        canvas_begin(canvas, targets[current]);
     }
-    void end() { display_draw_end(); }
-    void overlay() { display_begin_overlay(); }
+    void end() { canvas_end(canvas); }
+    void overlay() { canvas_begin_overlay(canvas); }
 
     void clear() {
-        display_clear();
+        canvas_clear(canvas);
         frame_clear(references[current]);
     }
     void text(int x, int y, const char* s, std::uint32_t colour) {
-        display_text(x, y, s, colour);
+        canvas_text(canvas, x, y, s, colour);
         frame_text(references[current], x, y, s, colour);
     }
     void box(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-        display_box(x1, y1, x2, y2, colour);
+        canvas_box(canvas, x1, y1, x2, y2, colour);
         frame_box(references[current], x1, y1, x2, y2, colour);
     }
     void line(int x1, int y1, int x2, int y2, std::uint32_t colour) {
-        display_line(x1, y1, x2, y2, colour);
+        canvas_line(canvas, x1, y1, x2, y2, colour);
         frame_line(references[current], x1, y1, x2, y2, colour);
     }
     void circle(int x, int y, int radius, std::uint32_t colour) {
-        display_fill_circle(x, y, radius, colour);
+        canvas_fill_circle(canvas, x, y, radius, colour);
         frame_fill_circle(references[current], x, y, radius, colour);
     }
 
@@ -74,10 +74,10 @@ protected:
     static std::uint64_t key_of(int camera_x, int camera_y) {
         return std::uint64_t{static_cast<std::uint32_t>(camera_x)} << 32 | static_cast<std::uint32_t>(camera_y);
     }
-    // The background is drawn unless the display keeps it, and then only the
+    // The background is drawn unless the canvas keeps it, and then only the
     // reference draws it, as drawing in full would.
     bool city_unless_kept(int camera_x, int camera_y) {
-        if (display_reuse_background(key_of(camera_x, camera_y))) {
+        if (canvas_reuse_background(canvas, key_of(camera_x, camera_y))) {
             reference_city(camera_x, camera_y);
             return true;
         }
@@ -118,7 +118,7 @@ protected:
 // overlay; more pixels than the overlay holds or runs than are noted; no
 // overlay at all; empty frames; a change of target and pixels changed behind
 // its back.
-TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
+TEST_F(CanvasTest, EveryFrameIsTheFrameDrawnInFull) {
     std::mt19937 random(20261223);
     auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
     auto between = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
@@ -131,10 +131,10 @@ TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
             camera_y += between(-3, 3);
         }
         if (chance(2)) {
-            // The target changed by other means, and the display is told.
+            // The target changed by other means, and the canvas is told.
             const int x = between(0, 799), y = between(0, 599);
             targets[current].pixels[y][x] = references[current].pixels[y][x] = 0xFF123456;
-            display_draw_forget();
+            canvas_forget(canvas);
         }
         begin(chance(4) ? 1 - current : current);
         const int kind = between(0, 99);
@@ -160,7 +160,7 @@ TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
         } else if (kind < 15) {
             // A background under a key with more runs than are noted: not kept.
             const std::uint64_t key = key_of(camera_x, camera_y) ^ std::uint64_t{1} << 63;
-            if (display_reuse_background(key)) {
+            if (canvas_reuse_background(canvas, key)) {
                 ADD_FAILURE() << "frame " << frame << ": a background kept that was not noted in full";
             } else {
                 city(camera_x, camera_y);
@@ -168,7 +168,7 @@ TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
             }
         } else if (kind < 16) {
             // A background under a key but without a clear: not kept.
-            if (display_reuse_background(key_of(camera_x, camera_y))) {
+            if (canvas_reuse_background(canvas, key_of(camera_x, camera_y))) {
                 reference_city(camera_x, camera_y);
             } else {
                 box(30, 30, 60, 60, 0xFF00FF00);
@@ -197,7 +197,7 @@ TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
         if (kind >= 25 && kind < 27) line(-5000, between(0, 599), 5000, between(0, 599), 0xFF0000FF);
         if (kind >= 27 && kind < 29) circle(400, 300, between(80, 500), 0xFF00AA00);  // more than the overlay holds
         if (kind >= 29 && kind < 31) {
-            EXPECT_FALSE(display_reuse_background(key_of(camera_x, camera_y))) << "a key given in the overlay";
+            EXPECT_FALSE(canvas_reuse_background(canvas, key_of(camera_x, camera_y))) << "a key given in the overlay";
         }
         if (!chance(10)) circle(between(-10, 810), between(-10, 610), 4, 0xFFFFFF9B);
         end();
@@ -208,10 +208,10 @@ TEST_F(DisplayDrawTest, EveryFrameIsTheFrameDrawnInFull) {
 }
 
 // Whether the background was kept shows in what it skips: a pixel changed
-// behind the display's back stays changed while the key is the same, and also
-// through a clear, which sets black only what was drawn. That is why a
-// facility must say when its frame buffer changed by other means.
-TEST_F(DisplayDrawTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
+// behind the canvas's back stays changed while the key is the same, and also
+// through a clear, which sets black only what was drawn. That is why the
+// owner of a frame buffer must say when it changed by other means.
+TEST_F(CanvasTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
     for (int frame = 0; frame < 3; ++frame) {
         begin(0);
         city_unless_kept(-400, -300);
@@ -236,9 +236,9 @@ TEST_F(DisplayDrawTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
     end();
     EXPECT_EQ(targets[0].pixels[5][5], 0xFFFFFFFFu) << "the clear set more than the drawn pixels black";
 
-    display_draw_forget();
+    canvas_forget(canvas);
     begin(0);
-    EXPECT_FALSE(display_reuse_background(key_of(-401, -300))) << "a background kept after forgetting";
+    EXPECT_FALSE(canvas_reuse_background(canvas, key_of(-401, -300))) << "a background kept after forgetting";
     city(-401, -300);
     end();
     expect_targets_drawn_in_full("after forgetting");
@@ -247,10 +247,10 @@ TEST_F(DisplayDrawTest, AKeptBackgroundAndAClearTouchOnlyWhatWasDrawn) {
 // A background with more runs than are noted (8000 here, far more than a
 // frame of the city's some 350) cannot be set black by its runs: the next
 // frame of its key draws it again.
-TEST_F(DisplayDrawTest, ABackgroundTooBigToNoteIsNotKept) {
+TEST_F(CanvasTest, ABackgroundTooBigToNoteIsNotKept) {
     for (int frame = 0; frame < 2; ++frame) {
         begin(0);
-        EXPECT_FALSE(display_reuse_background(7)) << "frame " << frame;
+        EXPECT_FALSE(canvas_reuse_background(canvas, 7)) << "frame " << frame;
         clear();
         for (int i = 0; i < 2000; ++i) box(i % 700, i % 500, i % 700 + 5, i % 500 + 5, 0xFF102030);
         end();
@@ -260,7 +260,7 @@ TEST_F(DisplayDrawTest, ABackgroundTooBigToNoteIsNotKept) {
 
 // Pixels drawn more than once in an overlay, by cars on top of each other
 // and the dot over them, come off in the right order.
-TEST_F(DisplayDrawTest, OverlappingOverlayPixelsComeOffInOrder) {
+TEST_F(CanvasTest, OverlappingOverlayPixelsComeOffInOrder) {
     for (int frame = 0; frame < 4; ++frame) {
         begin(0);
         city_unless_kept(-400, -300);
@@ -276,7 +276,7 @@ TEST_F(DisplayDrawTest, OverlappingOverlayPixelsComeOffInOrder) {
 // Each shape, wherever it falls, is noted exactly: drawn in a background, a
 // clear that sets only the noted pixels black leaves nothing of it; drawn in
 // an overlay, taking the overlay off leaves the background alone.
-TEST_F(DisplayDrawTest, EachShapeIsNotedWhereverItFalls) {
+TEST_F(CanvasTest, EachShapeIsNotedWhereverItFalls) {
     constexpr int kMin = INT32_MIN;
     constexpr int kMax = INT32_MAX;
     enum class Kind { line, box, circle, text };
@@ -321,19 +321,19 @@ TEST_F(DisplayDrawTest, EachShapeIsNotedWhereverItFalls) {
                                  std::to_string(shape.a) + " " + std::to_string(shape.b) + " " +
                                  std::to_string(shape.c) + " " + std::to_string(shape.d);
         begin(0);
-        ASSERT_FALSE(display_reuse_background(++key));
+        ASSERT_FALSE(canvas_reuse_background(canvas, ++key));
         clear();
         draw(shape);
         end();
         begin(0);
-        ASSERT_FALSE(display_reuse_background(++key));
+        ASSERT_FALSE(canvas_reuse_background(canvas, ++key));
         clear();
         end();
         expect_targets_drawn_in_full(what + ", in a background, then cleared");
 
         const std::uint64_t background = ++key;
         begin(0);
-        ASSERT_FALSE(display_reuse_background(background));
+        ASSERT_FALSE(canvas_reuse_background(canvas, background));
         clear();
         box(0, 0, 799, 599, kOutline);
         text(100, 100, "UNDER", 0xFF00FF00);
@@ -343,7 +343,7 @@ TEST_F(DisplayDrawTest, EachShapeIsNotedWhereverItFalls) {
         end();
         expect_targets_drawn_in_full(what + ", in an overlay");
         begin(0);
-        ASSERT_TRUE(display_reuse_background(background)) << what;
+        ASSERT_TRUE(canvas_reuse_background(canvas, background)) << what;
         references[0] = background_alone;
         end();
         expect_targets_drawn_in_full(what + ", its overlay taken off");
@@ -352,3 +352,24 @@ TEST_F(DisplayDrawTest, EachShapeIsNotedWhereverItFalls) {
 }
 
 }  // namespace
+
+// Drawing outside a frame, or beginning one inside another, is a fault of
+// the caller's, which a debug build stops at.
+TEST(CanvasDeathTest, ADebugBuildStopsAtDrawingOutsideAFrame) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "only a debug build checks the rules";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* const outside = "drawing happens between canvas_begin and canvas_end";
+    EXPECT_DEATH(canvas_clear(canvas), outside);
+    EXPECT_DEATH(canvas_line(canvas, 1, 1, 2, 2, 0xFFFFFFFF), outside);
+    EXPECT_DEATH(canvas_reuse_background(canvas, 1), outside);
+    EXPECT_DEATH(canvas_begin_overlay(canvas), outside);
+    EXPECT_DEATH((canvas_begin(canvas, targets[0]), canvas_begin(canvas, targets[1])),
+                 "a frame begins once the last one has ended");
+    canvas_begin(canvas, targets[0]);
+    canvas_clear(canvas);
+    canvas_end(canvas);
+    EXPECT_FALSE(canvas_drawing(canvas));
+#endif
+}

@@ -1,10 +1,10 @@
-#include "platform/frame.h"
+#include "game/frame.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
 
-#include "platform/frame_shapes.h"
+#include "game/frame_shapes.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/font8x8.h"
-#include "platform/frame.h"
+#include "game/font8x8.h"
+#include "game/frame.h"
 
 // How each drawing operation finds its pixels, walked once for any painter:
-// frame.cpp's paints them, display_draw.cpp's also note where they went. The
+// frame.cpp's paints them, canvas.cpp's also note where they went. The
 // shapes clip to the screen, so a painter is told only pixels, rows and
 // columns that lie on it:
 //   painter.pixel(x, y)

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-#include "platform/display.h"
+// The game's picture: an 800 x 600 frame of 32-bit pixels, and the drawing
+// operations on it. Colours are 0xAARRGGBB words stored as given, with no
+// blending; whatever falls outside the frame is clipped without error,
+// whatever the coordinates.
 
-// The display's 32-bit frame buffer and the drawing operations on it. Colours
-// are 0xAARRGGBB words stored as given, with no blending; whatever falls
-// outside the buffer is clipped without error, whatever the coordinates.
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 
 constexpr std::uint32_t kFrameBlack = 0xFF000000;
 

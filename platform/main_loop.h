@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/game.h"
+#include "platform/key_queue.h"
+
+// What every program's loop shares, whatever shows its frames: the World
+// state, the frame the game draws into and the canvas that draws it, the keys
+// typed. Each program keeps one, in static storage, and owns the loop around
+// it: the desktop window's (sdl_main.cpp), the web page's
+// (web/main_web.cpp), the replay tool's, the tests' and the benchmarks'.
+struct MainLoop {
+    WorldState world;  // the one World state of the run
+    Frame* frame;      // where the game draws: the frame the display shows
+    Canvas canvas;
+    KeyQueue keys;  // typed and not yet taken; each pass takes one
+    std::int32_t frames_drawn;
+};
+
+// Resets the world, opens the display and names the window. When no display
+// can be made, closes what was opened, writes the error report naming the
+// line of the open request and returns the error number; 0 otherwise.
+int main_loop_start(MainLoop& loop);
+
+// One pass with the directions held and the oldest key typed; when the pass
+// asks for its frame, draws it into loop.frame.
+AfterPass main_loop_pass(MainLoop& loop, unsigned held);
+
+// The first 127 characters of text, which a window's caption keeps.
+constexpr int kTitleCapacity = 127;
+struct Title {
+    char text[kTitleCapacity + 1];
+};
+Title title_of(const char* text);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "game/frame.h"
+
+// The window as every SDL display makes, fills and closes it.
+
+// The game's window, once SDL's video has started: 800 x 600, centred on the
+// primary screen, its size fixed. nullptr when SDL cannot make it.
+SDL_Window* sdl_create_window();
+
+// Copies the frame into the surface at its top-left corner, as much of it as
+// fits, in the surface's pixel format.
+void sdl_copy_frame(const Frame& frame, SDL_Surface* surface);
+
+// Destroys the window, if there is one, and stops SDL if it was started.
+void sdl_close(SDL_Window*& window, bool& sdl_started);
