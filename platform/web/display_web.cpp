@@ -39,8 +39,9 @@ Frame* display_open() {
         display_close();
         return nullptr;
     }
+    // The canvas shows black until the first frame (the page's style says
+    // so), which spares the page a copy of a black frame at its busiest.
     frame_clear(web.frame);
-    web_display_show();
     return &web.frame;
 }
 

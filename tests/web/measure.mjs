@@ -1,19 +1,30 @@
-// The browser build's figures, printed, with no goal asserted: passes a
-// second in headless Chromium, navigation to the first frame and the longest
-// block of the page up to it (the warm-up), the gzipped sizes of what a
-// browser downloads, and rizidi-replay under Node against the native one.
-//   node measure.mjs [NATIVE-RIZIDI-REPLAY]    (npm run measure)
+// The browser build's figures, printed, with no goal asserted: navigation to
+// the first frame, the longest tasks of the page's main thread, passes a
+// second in headless Chromium, the gzipped size of what a first visit
+// downloads, and rizidi-replay under Node against the native one.
+//   node measure.mjs [--phone] [NATIVE-RIZIDI-REPLAY]    (npm run measure)
+// --phone loads the page as a mid-range phone would, as mobile page audits
+// do: a phone's screen and touch (Chromium's emulation of a Pixel 5) and the
+// CPU slowed 4 times.
 
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { launchBrowser, openGame, startServer, waitFor, webDir } from "./harness.mjs";
+import { KnownDevices } from "puppeteer-core";
 
+import { launchBrowser, startServer, waitFor, webDir } from "./harness.mjs";
+
+const args = process.argv.slice(2);
+const phone = args.includes("--phone");
+const nativeArgument = args.find((arg) => arg !== "--phone");
 const loads = Number(process.env.LOADS ?? 10);
 const rateRuns = Number(process.env.RATE_RUNS ?? 3);
 const rateSeconds = 5;
+// The page's main-thread tasks are traced until this long after the first
+// frame.
+const watchAfterFirstFrameMs = 2000;
 const replayPasses = 20_000;
 const replayRuns = 3;
 
@@ -25,43 +36,75 @@ const median = (values) => {
 const span = (values, digits = 0) =>
   `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)} (median ${median(values).toFixed(digits)})`;
 
-// The page's blocks: the gaps, longer than 20 ms, between the beats of a
-// timer that asks to run every millisecond.
-const watchBlocks = () => {
-  window.pageBlocks = [];
-  let last = performance.now();
-  setInterval(() => {
-    const now = performance.now();
-    if (now - last > 20) window.pageBlocks.push([last, now - last]);
-    last = now;
-  }, 1);
-};
+// The trace categories that hold the main thread's tasks, the navigation and
+// the first contentful paint.
+const traceCategories = ["toplevel", "devtools.timeline", "disabled-by-default-devtools.timeline", "loading",
+  "blink.user_timing"];
+
+async function openPage(browser, url, { traced = false } = {}) {
+  const page = await browser.newPage();
+  if (phone) {
+    await page.emulate(KnownDevices["Pixel 5"]);
+    await page.emulateCPUThrottling(4);
+  } else {
+    await page.setViewport({ width: 1000, height: 760 });
+  }
+  if (traced) await page.tracing.start({ categories: traceCategories });
+  const fetched = [];
+  page.on("response", (response) => fetched.push(new URL(response.url()).pathname));
+  await page.goto(url, { waitUntil: "load" });
+  return { page, fetched };
+}
+
+// From a trace of one load: the tasks of the page's main thread, in
+// milliseconds from the navigation's start, and when the first contentful
+// paint came.
+function pageTasks(trace, url) {
+  const events = JSON.parse(Buffer.from(trace).toString("utf8")).traceEvents;
+  const navigation = events.find(
+    (event) => event.name === "navigationStart" && event.args?.data?.documentLoaderURL?.startsWith(url));
+  if (!navigation) throw new Error("the trace holds no navigation to the page");
+  const onPage = (event) => event.pid === navigation.pid && event.tid === navigation.tid;
+  const ms = (ts) => (ts - navigation.ts) / 1000;
+  const paint = events.find((event) => event.name === "firstContentfulPaint" && onPage(event));
+  const tasks = events
+    .filter((event) => event.name === "RunTask" && event.ph === "X" && onPage(event) && event.ts >= navigation.ts)
+    .map((event) => [ms(event.ts), event.dur / 1000]);
+  return { tasks, paint: paint ? ms(paint.ts) : 0 };
+}
+
+const longest = (tasks, from, to) =>
+  Math.max(0, ...tasks.filter(([start]) => start >= from && start <= to).map(([, duration]) => duration));
 
 const { server, url } = await startServer();
 const chromium = await launchBrowser();
+let downloaded = [];
 try {
   const firstFrames = [];
-  const blocks = [];
+  const longestBeforeFrame = [];
+  const longestAfterPaint = [];
   for (let load = 0; load < loads; ++load) {
-    const page = await chromium.browser.newPage();
-    await page.evaluateOnNewDocument(watchBlocks);
-    await page.setViewport({ width: 1000, height: 760 });
-    await page.goto(url, { waitUntil: "load" });
-    await waitFor(page, () => Module.framesShown >= 10, "ten frames");
-    const [first, tasks] = await page.evaluate(() => [Module.firstFrameTime, window.pageBlocks]);
+    const { page, fetched } = await openPage(chromium.browser, url, { traced: true });
+    await waitFor(page, () => Module.firstFrameTime !== undefined, "the first frame");
+    const first = await page.evaluate(() => Module.firstFrameTime);
+    await page.evaluate((ms) => new Promise((done) => setTimeout(done, ms)), watchAfterFirstFrameMs);
+    const { tasks, paint } = pageTasks(await page.tracing.stop(), url);
     firstFrames.push(first);
-    const before = tasks.filter(([start]) => start <= first).map(([, duration]) => duration);
-    blocks.push(before.length ? Math.max(...before) : 0);
+    longestBeforeFrame.push(longest(tasks, 0, first + watchAfterFirstFrameMs));
+    longestAfterPaint.push(longest(tasks, paint, first + watchAfterFirstFrameMs));
+    downloaded = [...new Set(fetched)];
     await page.close();
   }
+  console.log(phone ? "as a phone: Pixel 5 emulation, the CPU slowed 4 times" : "as a desktop browser");
   console.log(`navigation to first frame: ${span(firstFrames)} ms over ${loads} loads`);
-  console.log(`longest block of the page up to it (the warm-up): ${span(blocks)} ms`);
+  console.log(`longest main-thread task up to ${watchAfterFirstFrameMs} ms after it: ${span(longestBeforeFrame)} ms`);
+  console.log(`the same from the first contentful paint on: ${span(longestAfterPaint)} ms`);
 
   const rates = [];
   for (let run = 0; run < rateRuns; ++run) {
-    const { page } = await openGame(chromium.browser, url);
-    await waitFor(page, () => Module.framesShown >= 100, "a second of frames");
-    const count = () => page.evaluate(() => [Module.framesShown, performance.now()]);
+    const { page } = await openPage(chromium.browser, url);
+    await waitFor(page, () => Module.framesDrawn >= 100, "a second of frames");
+    const count = () => page.evaluate(() => [Module.framesDrawn, performance.now()]);
     const [frames0, time0] = await count();
     await page.evaluate((ms) => new Promise((done) => setTimeout(done, ms)), rateSeconds * 1000);
     const [frames1, time1] = await count();
@@ -74,26 +117,34 @@ try {
   server.close();
 }
 
-for (const file of ["rizidi.wasm", "rizidi.js", "index.html"]) {
+let total = 0;
+for (const path of downloaded) {
+  const file = path === "/" ? "index.html" : basename(path);
   const bytes = readFileSync(join(webDir, file));
-  console.log(`${file}: ${(bytes.length / 1024).toFixed(0)} KB, ${(gzipSync(bytes, { level: 9 }).length / 1024).toFixed(0)} KB gzipped`);
+  const gzipped = gzipSync(bytes, { level: 9 }).length;
+  total += gzipped;
+  console.log(`${file}: ${(bytes.length / 1024).toFixed(1)} KB, ${(gzipped / 1024).toFixed(1)} KB gzipped`);
 }
+console.log(`a first visit downloads ${(total / 1024).toFixed(1)} KB gzipped (gzip -9)`);
 
-function timeReplay(command, args) {
+function timeReplay(command, commandArgs) {
   const times = [];
   for (let run = 0; run < replayRuns; ++run) {
     const start = process.hrtime.bigint();
-    execFileSync(command, [...args, "--passes", String(replayPasses), "--state"], { stdio: ["ignore", "ignore", "inherit"] });
+    execFileSync(command, [...commandArgs, "--passes", String(replayPasses), "--state"], {
+      stdio: ["ignore", "ignore", "inherit"],
+    });
     times.push(Number(process.hrtime.bigint() - start) / 1e9);
   }
   return times;
 }
 const nodeTimes = timeReplay(process.execPath, [join(webDir, "rizidi-replay.js")]);
 console.log(`rizidi-replay, ${replayPasses} passes, under Node: ${span(nodeTimes, 2)} s`);
-const native = resolve(process.argv[2] ?? join(webDir, "../build/rizidi-replay"));
+const native = resolve(nativeArgument ?? join(webDir, "../build/rizidi-replay"));
 if (existsSync(native)) {
   const nativeTimes = timeReplay(native, []);
   console.log(`the same, native (${native}): ${span(nativeTimes, 2)} s`);
+  console.log(`under Node / native: ${(median(nodeTimes) / median(nativeTimes)).toFixed(2)} x (medians)`);
 } else {
   console.log(`no native rizidi-replay at ${native} to compare with`);
 }

@@ -166,8 +166,8 @@ test("the arrow keys do not scroll a page smaller than the game while it runs", 
     for (const key of ["ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "ArrowDown", "ArrowRight"]) {
       await page.keyboard.press(key);
     }
-    const shown = await page.evaluate(() => Module.framesShown);
-    await waitFor(page, (count) => Module.framesShown >= count + 10, "ten more frames", shown);
+    const shown = await page.evaluate(() => Module.framesDrawn);
+    await waitFor(page, (count) => Module.framesDrawn >= count + 10, "ten more frames", shown);
     assert.deepEqual(await page.evaluate(() => window.arrowDefaults), [true, true, true, true, true, true]);
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
 
