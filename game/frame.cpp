@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwchar>
 
 #include "game/frame_shapes.h"
 
@@ -22,18 +21,7 @@ struct Paint {
 
 }  // namespace
 
-// Where wide characters are 32-bit words, as on Linux, the C library's fill of
-// them is its fastest fill of a word pattern: as fast as memset, a quarter
-// faster than std::fill. Windows has 16-bit wide characters.
-void frame_clear(Frame& frame) {
-    std::uint32_t* const first = &frame.pixels[0][0];
-    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
-        std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(kFrameBlack),
-                     kScreenWidth * kScreenHeight);
-    } else {
-        std::fill_n(first, kScreenWidth * kScreenHeight, kFrameBlack);
-    }
-}
+void frame_clear(Frame& frame) { std::fill_n(&frame.pixels[0][0], kScreenWidth * kScreenHeight, kFrameBlack); }
 
 void frame_line(Frame& frame, int x1, int y1, int x2, int y2, std::uint32_t colour) {
     Paint paint{frame, colour};

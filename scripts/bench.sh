@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks, then prints each figure beside its floor: the
 # median of several repetitions, measured side by side in one run.
-#   scripts/bench.sh [BUILD_DIR]     (default: build)
+#   scripts/bench.sh
 # BENCH_REPETITIONS (default 10) sets the repetitions of each benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
 repetitions=${BENCH_REPETITIONS:-10}
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DRIZIDI_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target rizidi_bench >/dev/null 2>&1 || {
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target rizidi_bench >/dev/null 2>&1 || {
     echo "bench: cannot build rizidi_bench; is Google Benchmark installed (Debian: libbenchmark-dev)?" >&2
     exit 1
 }
 
-output=$("$build_dir/bench/rizidi_bench" --benchmark_repetitions="$repetitions" \
+output=$(build/bench/rizidi_bench --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true 2>/dev/null)
 
 # Lines "NAME_median  REAL UNIT  CPU UNIT  REPS [per_car=...]"; CPU time in us.

@@ -28,21 +28,26 @@ if ! clang-format --dry-run --Werror "${sources[@]}"; then
     failed+=(clang-format)
 fi
 
-# bench/present_floor.cpp is SDL alone by design: the floor the game's CPU
-# share is measured against.
+# tools/measure/present_floor.cpp is SDL alone by design: the floor the game's CPU
+# share is measured against; tests/sdl_input_test.cpp makes SDL's events for
+# the SDL displays' input.
 echo "== SDL headers outside platform/"
-if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v -e '^platform/' -e '^bench/present_floor\.cpp$'); then
-    echo "only platform/ (and the present-only floor program) may include SDL; the game reaches it through platform/display.h" >&2
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v -e '^platform/' -e '^tools/measure/present_floor\.cpp$' -e '^tests/sdl_input_test\.cpp$'); then
+    echo "only platform/ (and the present-only floor program and the SDL input's test) may include SDL" >&2
     failed+=(sdl-includes)
 fi
 
-echo "== game/ includes only game/ and the display facility"
+echo "== game/ includes only game/, and has no platform conditional"
 mapfile -t game_sources < <(printf '%s\n' "${sources[@]}" | grep '^game/' || true)
 if [[ ${#game_sources[@]} -ne 0 ]] &&
     grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "${game_sources[@]}" |
-    grep -vE '#[[:space:]]*include[[:space:]]*"(game/[^"]*|platform/display\.h|platform/key_queue\.h)"'; then
-    echo "game/ may include game/ headers and platform/display.h (with key_queue.h) only" >&2
+    grep -vE '#[[:space:]]*include[[:space:]]*"game/[^"]*"'; then
+    echo "game/ may include game/ headers only: the platform calls the game, not the other way round" >&2
     failed+=(game-includes)
+fi
+if [[ ${#game_sources[@]} -ne 0 ]] && grep -nE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif)\b' -- "${game_sources[@]}"; then
+    echo "game/ is the same code on every platform: no conditional compilation there" >&2
+    failed+=(game-conditionals)
 fi
 
 echo "== clang-tidy"
@@ -74,4 +79,4 @@ if [[ ${#failed[@]} -ne 0 ]]; then
     echo "checks failed: ${failed[*]}" >&2
     exit 1
 fi
-echo "checks passed: clang-format, SDL headers, game/ includes, clang-tidy"
+echo "checks passed: clang-format, SDL headers, game/ includes and conditionals, clang-tidy"

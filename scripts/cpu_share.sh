@@ -3,27 +3,25 @@
 # program that only presents a changed 800 x 600 frame every 10 ms, both under
 # one private Xvfb, in alternating rounds. The share is the process's user and
 # system time (/proc/PID/stat) over the wall time of the measurement.
-#   scripts/cpu_share.sh [BUILD_DIR]     (default: build)
+#   scripts/cpu_share.sh
 # CPU_SHARE_SECONDS (default 5) and CPU_SHARE_ROUNDS (default 3) set the length.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
 seconds=${CPU_SHARE_SECONDS:-5}
 rounds=${CPU_SHARE_ROUNDS:-3}
 settle=1  # seconds after the start, to leave the warm-up and start-up out
 
 command -v Xvfb >/dev/null || { echo "cpu_share: Xvfb is not installed (Debian: xvfb)" >&2; exit 1; }
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DRIZIDI_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target rizidi rizidi_present_floor >/dev/null
-game=$build_dir/rizidi
-floor=$build_dir/bench/rizidi_present_floor
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target rizidi rizidi_present_floor >/dev/null
+game=build/rizidi
+floor=build/tools/measure/rizidi_present_floor
 
 source scripts/private_xvfb.sh
+source scripts/lib/figures.sh
 
 clock_ticks=$(getconf CLK_TCK)
 now() { date +%s.%N; }
-# utime + stime, the 14th and 15th fields, counted after the ")" of the name.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
 # Prints the share of one core, in per cent, that the program used.
 measure() {

@@ -1,6 +1,6 @@
 # Sourced by the measuring scripts: a scratch folder $work and an X server of
-# their own, its screen $xvfb_screen (1024x768x24 unless set before), on a
-# display number Xvfb picks (it writes it to fd 3), all gone at exit.
+# their own, its screen $xvfb_screen (1024x768x24 unless set before), all gone
+# at exit.
 # $program_pid, when set, is ended first, then what end_helpers ends, when the
 # script defines it.
 work=$(mktemp -d)
@@ -14,8 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+xvfb_start "${xvfb_screen:-1024x768x24}" "$work/xvfb.log" || exit 1
+xvfb_pid=$XVFB_PID
+export DISPLAY=$XVFB_DISPLAY

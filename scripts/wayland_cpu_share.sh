@@ -6,11 +6,10 @@
 # Xvfb), and the window's drawing area and state. A share is
 # the process's user and system time (/proc/PID/stat) over the wall time of
 # the measurement, as in scripts/cpu_share.sh.
-#   scripts/wayland_cpu_share.sh [BUILD_DIR]     (default: build)
+#   scripts/wayland_cpu_share.sh
 # CPU_SHARE_SECONDS (default 5) and CPU_SHARE_ROUNDS (default 3) set the length.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build}
 seconds=${CPU_SHARE_SECONDS:-5}
 rounds=${CPU_SHARE_ROUNDS:-3}
 settle=1 # seconds after the first frame, to leave the start-up out
@@ -19,20 +18,13 @@ for tool in Xvfb Xwayland xwininfo xdotool; do
     command -v "$tool" >/dev/null ||
         { echo "wayland_cpu_share: '$tool' is not installed (scripts/setup.sh --test --wayland)" >&2; exit 1; }
 done
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DRIZIDI_BUILD_TESTS=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target rizidi rizidi-replay frame_check >/dev/null
-source tests/wayland/lib.sh "$build_dir/rizidi" "$build_dir/rizidi-replay" "$build_dir/tests/window/frame_check"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target rizidi rizidi-replay frame_check >/dev/null
+source tests/wayland/lib.sh build/rizidi build/rizidi-replay build/tests/window/frame_check
+source scripts/lib/figures.sh
+source scripts/lib/xvfb.sh
 
 clock_ticks=$(getconf CLK_TCK)
-# utime + stime, the 14th and 15th fields, counted after the ")" of the name.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-
-# ticks PIDS...: the CPU ticks of the processes together.
-ticks() {
-    local pid total=0
-    for pid in "$@"; do total=$((total + $(cpu_ticks "$pid"))); done
-    echo "$total"
-}
 
 # share GAME_PID SERVER_PIDS...: the share of one core, in per cent, that the
 # game used over the next $seconds seconds, and that the display server's
@@ -40,9 +32,9 @@ ticks() {
 share() {
     local game=$1 game_start server_start start_time game_end server_end end_time
     shift
-    game_start=$(ticks "$game") server_start=$(ticks "$@") start_time=$(date +%s.%N)
+    game_start=$(cpu_ticks "$game") server_start=$(cpu_ticks "$@") start_time=$(date +%s.%N)
     sleep "$seconds"
-    game_end=$(ticks "$game") server_end=$(ticks "$@") end_time=$(date +%s.%N)
+    game_end=$(cpu_ticks "$game") server_end=$(cpu_ticks "$@") end_time=$(date +%s.%N)
     awk -v g="$((game_end - game_start))" -v x="$((server_end - server_start))" -v hz="$clock_ticks" \
         -v s="$start_time" -v e="$end_time" 'BEGIN { printf "%.1f %.1f\n", 100 * g / hz / (e - s), 100 * x / hz / (e - s) }'
 }
@@ -84,16 +76,10 @@ measure() {
             fi
             ;;
         xvfb)
-            exec {display_fd}>"$WORK/display"
-            Xvfb -displayfd "$display_fd" -screen 0 "${OUTPUT_WIDTH}x${OUTPUT_HEIGHT}x24" -nolisten tcp -noreset \
-                >"$WORK/xvfb.log" 2>&1 &
-            xvfb_pid=$!
-            exec {display_fd}>&-
-            local deadline=$(($(now_ms) + 15000)) number= id=
-            until number=$(grep -m1 -x '[0-9][0-9]*' "$WORK/display" 2>/dev/null); do
-                (($(now_ms) < deadline)) || fail "Xvfb reported no display number within 15 s"
-                sleep 0.02
-            done
+            xvfb_start "${OUTPUT_WIDTH}x${OUTPUT_HEIGHT}x24" "$WORK/xvfb.log" 2>"$WORK/xvfb.err" ||
+                fail "$(cat "$WORK/xvfb.err")"
+            xvfb_pid=$XVFB_PID
+            local deadline=$(($(now_ms) + 15000)) number=${XVFB_DISPLAY#:} id=
             start_game SDL_VIDEODRIVER=x11 DISPLAY=":$number"
             until id=$(DISPLAY=":$number" xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1) &&
                 [[ -n $id ]]; do

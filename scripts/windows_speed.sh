@@ -23,6 +23,7 @@ settle=2 # seconds after the start, to leave Wine's start and the warm-up out
 [[ -x $linux_build/rizidi && -x $linux_build/rizidi-replay ]] ||
     { echo "windows_speed: no Linux build in '$linux_build'" >&2; exit 1; }
 source tests/windows/wine_lib.sh
+source scripts/lib/figures.sh
 
 wm_pid=
 end_helpers() {
@@ -44,7 +45,6 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 wineserver -p
 
 now() { date +%s.%N; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # wall COMMAND...: the seconds it took.
@@ -70,15 +70,6 @@ printf "%-6s %10s %10s %12s %8s   (less Wine's start: %s)\n" median "$linux" "$w
     "$(ratio "$windows" "$linux")" "$(ratio "$(awk -v w="$windows" -v s="$start" 'BEGIN { print w - s }')" "$linux")"
 
 clock_ticks=$(getconf CLK_TCK)
-# cpu_ticks PID...: utime + stime of those processes, the fields after the name's ")".
-cpu_ticks() {
-    local pid total=0 ticks
-    for pid in "$@"; do
-        ticks=$(sed 's/.*) //' "/proc/$pid/stat" 2>/dev/null | awk '{ print $12 + $13 }') || ticks=0
-        total=$((total + ${ticks:-0}))
-    done
-    echo "$total"
-}
 # Wine's own processes of this prefix: its server and the desktop process.
 wine_helpers() {
     local pid

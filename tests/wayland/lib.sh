@@ -44,7 +44,7 @@ fail() {
     exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../window/frames.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../frames.sh"
 
 # end_process PID SIGNAL: sends SIGNAL to one of our own processes, if it still
 # runs, and reaps it.

@@ -39,7 +39,8 @@ fail() {
     exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/frames.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../frames.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
 
 cleanup() {
     local status=$?
@@ -63,21 +64,11 @@ for tool in Xvfb xdotool xwininfo xprop import; do
     command -v "$tool" >/dev/null || fail "the window tests need '$tool' (scripts/setup.sh --test installs it)"
 done
 
-# start_xvfb WIDTHxHEIGHT: a private X server on the first free display number,
-# which the server itself picks and reports once it takes connections.
+# start_xvfb WIDTHxHEIGHT: a private X server of that screen.
 start_xvfb() {
-    local size=$1 number= deadline=$(($(now_ms) + 15000))
-    SCREEN_WIDTH=${size%x*} SCREEN_HEIGHT=${size#*x}
-    exec {display_fd}>"$WORK/display"
-    Xvfb -displayfd "$display_fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    exec {display_fd}>&-
-    while ! number=$(grep -m1 -x '[0-9][0-9]*' "$WORK/display" 2>/dev/null); do
-        process_alive "$XVFB_PID" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-        (($(now_ms) < deadline)) || fail "Xvfb reported no display number within 15 s"
-        sleep 0.02
-    done
-    export DISPLAY=:$number
+    SCREEN_WIDTH=${1%x*} SCREEN_HEIGHT=${1#*x}
+    xvfb_start "${1}x24" "$WORK/xvfb.log" 2>"$WORK/xvfb.err" || fail "$(cat "$WORK/xvfb.err")"
+    export DISPLAY=$XVFB_DISPLAY
     unset WAYLAND_DISPLAY
     [[ -z ${RIZIDI_WINDOW_MANAGER:-} ]] || start_window_manager
 }
