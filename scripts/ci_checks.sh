@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The style checks CI runs: clang-format on every C++ file of ours, clang-tidy
 # (.clang-tidy) on our sources, no SDL header outside platform/, and game/
-# including nothing of the platform but the display facility. Any finding
-# fails the script.
+# including nothing but game/ and compiling the same on every platform. Any
+# finding fails the script.
 #   bash scripts/ci_checks.sh [BUILD_DIR]
 # clang-tidy reads the compile commands of BUILD_DIR, by default of the debug
 # preset, which is configured for it (nothing is built): the release flags

@@ -43,8 +43,8 @@ wait_frame() {
 
 # expect_game_kept WHAT: after WHAT, sent once $WORK/before.ppm was captured,
 # the game is still running a second later, its window still shown and
-# showing new frames. A close request is handled at the game's next refresh,
-# every 10 ms, so a second is well after.
+# showing new frames. A close request is taken at the game's next pass, some
+# 10 ms on, so a second is well after.
 expect_game_kept() {
     local deadline=$(($(now_ms) + 1000))
     while (($(now_ms) < deadline)); do
