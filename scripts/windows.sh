@@ -70,8 +70,10 @@ name=rizidi-$RIZIDI_VERSION-win64
 stage=$out/zip/$name
 rm -rf "$out/zip" "$out/$name.zip"
 mkdir -p "$stage"
+# strip stamps the program it writes with the time, or with SOURCE_DATE_EPOCH:
+# 0 leaves it without one, as the linker does (cmake/reproducible.cmake).
 for program in rizidi rizidi-replay; do
-    "$mingw-strip" -o "$stage/$program.exe" "$out/cmake/$program.exe"
+    SOURCE_DATE_EPOCH=0 "$mingw-strip" -o "$stage/$program.exe" "$out/cmake/$program.exe"
 done
 # Text files with Windows line ends, for any editor there.
 to_dos() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
