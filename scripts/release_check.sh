@@ -29,8 +29,8 @@ fatal() {
 }
 
 version=$(sed -n 's/^project(rizidi VERSION \([0-9.]*\)[ )].*/\1/p' "$source_dir/CMakeLists.txt")
-date=$(sed -n 's/^## [0-9.]* - \([0-9-]*\)$/\1/p' "$source_dir/CHANGELOG.md" | head -n1)
-newest=$(sed -n 's/^## \([0-9.]*\) - .*/\1/p' "$source_dir/CHANGELOG.md" | head -n1)
+newest=$(sed -n 's/^## \([0-9.]*\) - .*/\1/p;T;q' "$source_dir/CHANGELOG.md")
+date=$(sed -n 's/^## [0-9.]* - \([0-9-]*\)$/\1/p;T;q' "$source_dir/CHANGELOG.md")
 [[ -n $version && -n $date && $newest == "$version" ]] ||
     fatal "cannot take the version ($version) and its date ($date) from CMakeLists.txt and CHANGELOG.md"
 echo "version $version of $date, file times $(date -u -d "@$epoch" '+%F %T') UTC"
@@ -59,12 +59,12 @@ unpacked_paths_absent() {
 # The permissions a packed file or folder may have, whatever the umask.
 fixed_modes='^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$'
 
-# tar_listing_fixed WHAT OWNERS: every entry of the listing on standard input
+# tar_listing_fixed WHAT OWNERS LISTING: every entry of the LISTING file
 # (tar -tv --full-time, in UTC) has the commit's time, the owners OWNERS and
 # fixed permissions, and the entries are in sorted order.
 tar_listing_fixed() {
     local what=$1 owners=$2 listing
-    listing=$(cat)
+    listing=$(<"$3")
     [[ -n $listing ]] || fail "$what holds nothing"
     awk -v time="$commit_time" -v owners="$owners" -v modes="$fixed_modes" \
         '$1 !~ modes || $2 != owners || $4 " " $5 != time' <<<"$listing" >"$work/odd"
@@ -90,14 +90,15 @@ if ((${#debs[@]} > 0)); then
     echo "== $(basename "${debs[0]}")"
     deb=${debs[0]}
     [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's Version is not $version"
-    dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | tar_listing_fixed "the package" root/root
+    dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time >"$work/deb.listing"
+    tar_listing_fixed "the package" root/root "$work/deb.listing"
     ar_time=$(date -u -d "@$epoch" '+%b %e %H:%M %Y')
     TZ=UTC ar tv "$deb" | awk -v time="$ar_time" '$1 != "rw-r--r--" || $2 != "0/0" || $4 " " $5 " " $6 " " $7 != time' \
         >"$work/odd"
     [[ ! -s $work/odd ]] || fail "the package's parts have other permissions, owners or times: $(cat "$work/odd")"
     dpkg-deb -x "$deb" "$work/deb"
     for page in man6/rizidi.6.gz:'RIZIDI 6' man1/rizidi-replay.1.gz:'RIZIDI-REPLAY 1'; do
-        header=$(gzip -dc "$work/deb/usr/share/man/${page%%:*}" | head -n1)
+        header=$(gzip -dc "$work/deb/usr/share/man/${page%%:*}" | sed -n 1p)
         [[ $header == ".TH ${page#*:} $date \"rizidi $version\" "* ]] ||
             fail "the man page ${page%%:*} begins '$header', not with version $version of $date"
     done
@@ -125,8 +126,9 @@ if ((${#zips[@]} > 0)); then
     for program in rizidi rizidi-replay; do
         exe=$work/zip/rizidi-$version-win64/$program.exe
         [[ -f $exe ]] || fail "the zip has no $program.exe"
-        TZ=UTC x86_64-w64-mingw32-objdump -p "$exe" | grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970$' ||
-            fail "$program.exe has a link time stamp"
+        TZ=UTC x86_64-w64-mingw32-objdump -p "$exe" >"$work/headers"
+        grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970$' "$work/headers" ||
+            fail "$program.exe has a time stamp: $(grep '^Time/Date' "$work/headers")"
         # The version resource's strings, UTF-16, each value on the line after its name.
         strings -e l "$exe" >"$work/strings"
         for field in FileVersion:"$version" ProductVersion:"$version" OriginalFilename:"$program.exe"; do
@@ -141,7 +143,8 @@ if ((${#webs[@]} > 0)); then
     echo "== $(basename "${webs[0]}")"
     web=${webs[0]}
     [[ $(od -An -tu4 -j4 -N4 "$web" | tr -d ' ') == 0 ]] || fail "the web archive's gzip header has a time"
-    TZ=UTC tar -tvzf "$web" --full-time | tar_listing_fixed "the web archive" 0/0
+    TZ=UTC tar -tvzf "$web" --full-time >"$work/web.listing"
+    tar_listing_fixed "the web archive" 0/0 "$work/web.listing"
     page="rizidi-$version-web"
     expected=$(for file in "" index.html rizidi-32.png rizidi.js rizidi.wasm; do echo "$page/$file"; done)
     [[ $(tar -tzf "$web") == "$expected" ]] || fail "the web archive holds $(tar -tzf "$web" | paste -sd' '), not the page"

@@ -42,7 +42,8 @@ mkdir -p "$locales"
 localedef --no-archive -i tr_TR -f UTF-8 "$locales/tr_TR.UTF-8" >"$work/localedef.log" 2>&1 ||
     { cat "$work/localedef.log" >&2; fail "cannot make the Turkish locale"; }
 second_locale=(LOCPATH="$locales" LC_ALL=tr_TR.UTF-8 LANGUAGE=tr)
-env "${second_locale[@]}" locale 2>&1 >/dev/null | grep -q . && fail "the Turkish locale made does not load"
+locale_errors=$(env "${second_locale[@]}" locale 2>&1 >/dev/null)
+[[ -z $locale_errors ]] || fail "the Turkish locale made does not load: $locale_errors"
 
 host_name=()
 if unshare --uts true 2>/dev/null; then
