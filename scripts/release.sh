@@ -9,7 +9,7 @@
 # the same bytes, wherever the clone, whatever the time zone, locale or umask
 # (docs/releases.md). It stops at once when the work tree has changes not
 # committed or when CHANGELOG.md has no entry for the version. It installs
-# what it needs through scripts/setup.sh --release.
+# what it needs through scripts/setup.sh (--release, with --windows and --web).
 #   bash scripts/release.sh [--only deb|windows|web]
 # --only makes one artefact alone, with its checksum and the build record.
 set -euo pipefail
@@ -52,7 +52,11 @@ source scripts/release_info.sh
 release_info || exit 1
 version=$RIZIDI_VERSION
 commit=$(git rev-parse HEAD)
-bash scripts/setup.sh --release || fail "cannot install what a release needs"
+setup_options=(--release)
+for kind in "${kinds[@]}"; do
+    [[ $kind == deb ]] || setup_options+=("--$kind")
+done
+bash scripts/setup.sh "${setup_options[@]}" || fail "cannot install what a release needs"
 
 # The packers keep the permissions that files are made with, cpack's own
 # parts of the package among them, so everything is made with the usual

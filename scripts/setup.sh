@@ -4,8 +4,9 @@
 # (scripts/ci_wayland.sh), --windows the Windows build (scripts/windows.sh),
 # --wine its checks under Wine (scripts/ci_windows.sh), --web the browser build
 # (scripts/web.sh), --browser its checks in Chromium (scripts/ci_web.sh),
-# --release all that scripts/release.sh makes the artefacts with, and
-# --reproducible what scripts/reproducible_test.sh compares them with. On
+# --release what scripts/release.sh needs beside the builds (with --windows
+# and --web for theirs), and --reproducible what scripts/reproducible_test.sh
+# compares releases with. On
 # Debian and Ubuntu it uses apt-get (through sudo when not root); elsewhere it
 # names the packages to install and stops.
 #   bash scripts/setup.sh [--test] [--wayland] [--windows] [--wine] [--web] [--browser] [--release] [--reproducible]
@@ -37,11 +38,11 @@ web_packages=(emscripten python3)
 browser_packages=(chromium clang-tidy)
 command -v npm >/dev/null 2>&1 || browser_packages+=(npm)
 
-# A release: the three builds, dpkg-shlibdeps for the package's dependencies
-# and git for the commit. Its check: Debian's diffoscope, with the tools it
-# looks into packages, archives and programs with, and the locale sources
-# that the check makes a locale of its own from.
-release_packages=("${windows_packages[@]}" "${web_packages[@]}" dpkg-dev git)
+# A release: dpkg-shlibdeps for the package's dependencies and git for the
+# commit. Its check: Debian's diffoscope, with the tools it looks into
+# packages, archives and programs with, and the locale sources that the
+# check makes a locale of its own from.
+release_packages=(dpkg-dev git)
 reproducible_packages=(diffoscope python3-debian binutils-multiarch libarchive-tools unzip xxd wabt locales)
 
 packages=("${build_packages[@]}")
