@@ -40,7 +40,7 @@ while (($# > 0)); do
 done
 
 command -v git >/dev/null 2>&1 || fail "git is missing: a release is made from a clone (bash scripts/setup.sh --release)"
-git rev-parse --verify --quiet HEAD >/dev/null || fail "$PWD is not a git clone with a commit to release"
+git rev-parse --verify --quiet HEAD >/dev/null 2>&1 || fail "$PWD is not a git clone with a commit to release"
 [[ -z $(git status --porcelain) ]] ||
     fail "the work tree has changes not committed (git status lists them): a release is made from a commit alone"
 # The compilers map the build paths out of the programs with
@@ -49,7 +49,7 @@ git rev-parse --verify --quiet HEAD >/dev/null || fail "$PWD is not a git clone 
 
 command -v cmake >/dev/null 2>&1 || bash scripts/setup.sh || fail "cannot install CMake"
 source scripts/release_info.sh
-release_info || exit 1
+release_info release.sh || exit 1
 version=$RIZIDI_VERSION
 commit=$(git rev-parse HEAD)
 setup_options=(--release)

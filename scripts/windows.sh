@@ -65,7 +65,7 @@ cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_
 cmake --build "$out/cmake" -j "$(nproc)" >>"$log" 2>&1 || { cat "$log" >&2; fail "the Windows build failed"; }
 
 source scripts/release_info.sh
-release_info || exit 1
+release_info windows.sh || exit 1
 name=rizidi-$RIZIDI_VERSION-win64
 stage=$out/zip/$name
 rm -rf "$out/zip" "$out/$name.zip"
