@@ -45,24 +45,30 @@ second_locale=(LOCPATH="$locales" LC_ALL=tr_TR.UTF-8 LANGUAGE=tr)
 locale_errors=$(env "${second_locale[@]}" locale 2>&1 >/dev/null)
 [[ -z $locale_errors ]] || fail "the Turkish locale made does not load: $locale_errors"
 
-host_name=()
+other_host=()
 if unshare --uts true 2>/dev/null; then
-    host_name=(unshare --uts bash -c 'hostname rizidi-rebuild-host && exec "$@"' -)
+    other_host=(unshare --uts bash -c 'hostname rizidi-rebuild-host && exec "$@"' -)
 else
     echo "reproducible_test: unshare --uts is not allowed here, so both builds have the same host name"
 fi
 
-# build NAME CLONE UMASK ENV... : clones the commit to CLONE and runs
-# release.sh there with the umask and the environment given, its output in
-# $work/NAME.log.
+# build NAME CLONE UMASK ENV... [-- PREFIX...]: clones the commit to CLONE
+# and runs release.sh there with the umask and the environment given, through
+# the command PREFIX if any, its output in $work/NAME.log.
 build() {
     local name=$1 clone=$2 mask=$3 start=$SECONDS
     shift 3
+    local environment=()
+    while (($# > 0)) && [[ $1 != -- ]]; do
+        environment+=("$1")
+        shift
+    done
+    (($# == 0)) || shift
     mkdir -p "$(dirname "$clone")"
     git clone --quiet --no-checkout "$repository" "$clone"
     git -C "$clone" checkout --quiet --detach "$commit"
-    echo "reproducible_test: build $name in '$clone' ($*, umask $mask)"
-    if ! (cd "$clone" && umask "$mask" && env "$@" "${host_name[@]}" bash scripts/release.sh "${release_args[@]}") \
+    echo "reproducible_test: build $name in '$clone' (${environment[*]}, umask $mask${*:+, through $1})"
+    if ! (cd "$clone" && umask "$mask" && env "${environment[@]}" "$@" bash scripts/release.sh "${release_args[@]}") \
         >"$work/$name.log" 2>&1; then
         tail -n 30 "$work/$name.log" >&2
         fail "release.sh failed in build $name; its output is $work/$name.log"
@@ -76,7 +82,7 @@ first_started=$SECONDS
 build first "$first" 022 TZ=UTC0 LC_ALL=C
 # Over a minute between the two starts, waited out only if the first was quicker.
 while ((SECONDS - first_started <= 60)); do sleep 1; done
-build second "$second" 077 TZ=KIR-14 "${second_locale[@]}"
+build second "$second" 077 TZ=KIR-14 "${second_locale[@]}" -- "${other_host[@]}"
 
 echo "== the two builds"
 first_files=$(cd "$first/build-release" && find . -maxdepth 1 -type f -printf '%f\n' | sort)
