@@ -58,6 +58,7 @@ usage="usage: bash scripts/release.sh [--only deb|windows|web]"
 refuses "an unknown option" "$clean" "unknown option '--all' ($usage)" --all
 refuses "--only without a value" "$clean" "--only takes deb, windows or web ($usage)" --only
 refuses "--only of no artefact" "$clean" "--only takes deb, windows or web ($usage)" --only rpm
+refuses "--only of two artefacts" "$clean" "--only takes deb, windows or web ($usage)" --only deb web
 
 not_committed="the work tree has changes not committed (git status lists them): a release is made from a commit alone"
 modified=$work/modified

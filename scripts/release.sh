@@ -24,20 +24,15 @@ fail() {
 usage="usage: bash scripts/release.sh [--only deb|windows|web]"
 artefact_kinds=(deb windows web)
 kinds=("${artefact_kinds[@]}")
-while (($# > 0)); do
-    case $1 in
-        --only)
-            [[ $# -ge 2 && " ${artefact_kinds[*]} " == *" $2 "* ]] || fail "--only takes deb, windows or web ($usage)"
-            kinds=("$2")
-            shift 2
-            ;;
-        -h | --help)
-            echo "$usage"
-            exit 0
-            ;;
-        *) fail "unknown option '$1' ($usage)" ;;
-    esac
-done
+if [[ $# -eq 1 && ($1 == -h || $1 == --help) ]]; then
+    echo "$usage"
+    exit 0
+fi
+if (($# > 0)); then
+    [[ $1 == --only ]] || fail "unknown option '$1' ($usage)"
+    [[ $# -eq 2 && " ${artefact_kinds[*]} " == *" $2 "* ]] || fail "--only takes deb, windows or web ($usage)"
+    kinds=("$2")
+fi
 
 command -v git >/dev/null 2>&1 || fail "git is missing: a release is made from a clone (bash scripts/setup.sh --release)"
 git rev-parse --verify --quiet HEAD >/dev/null 2>&1 || fail "$PWD is not a git clone with a commit to release"
