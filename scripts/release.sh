@@ -44,6 +44,8 @@ git rev-parse --verify --quiet HEAD >/dev/null 2>&1 || fail "$PWD is not a git c
 
 command -v cmake >/dev/null 2>&1 || bash scripts/setup.sh || fail "cannot install CMake"
 source scripts/release_info.sh
+# A release's file times are its commit's, whatever the caller's environment.
+unset SOURCE_DATE_EPOCH
 release_info release.sh || exit 1
 version=$RIZIDI_VERSION
 commit=$(git rev-parse HEAD)
