@@ -3,10 +3,11 @@
 # in two fresh clones, and checks that both give the same bytes. The second
 # build differs from the first in all that must not matter: a longer path
 # with spaces in it, another time zone (UTC against UTC+14), locale (C
-# against Turkish, made here with localedef), umask (022 against 077) and,
-# where unshare may make a namespace, host name; and it starts over a minute
-# after the first, so that a time of day written anywhere, even to the
-# minute, shows. On a difference it prints what diffoscope finds. Then
+# against Turkish, made here with localedef), umask (022 against 077), the
+# number of processors and so of parallel jobs (two against all) and, where
+# unshare may make a namespace, host name; and it starts over a minute after
+# the first, so that a time of day written anywhere, even to the minute,
+# shows. On a difference it prints what diffoscope finds. Then
 # scripts/release_check.sh checks the first build's artefacts, none of
 # which may hold either clone's path.
 #   bash scripts/reproducible_test.sh [--only deb|windows|web]
@@ -52,6 +53,21 @@ else
     echo "reproducible_test: unshare --uts is not allowed here, so both builds have the same host name"
 fi
 
+# The second build's processors: the first two this one may run on.
+fewer_processors=()
+allowed=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status)
+processors=()
+for range in ${allowed//,/ }; do
+    for ((processor = ${range%-*}; processor <= ${range#*-} && ${#processors[@]} < 2; processor++)); do
+        processors+=("$processor")
+    done
+done
+if ((${#processors[@]} == 2 && $(nproc) > 2)); then
+    fewer_processors=(taskset -c "${processors[0]},${processors[1]}")
+else
+    echo "reproducible_test: $(nproc) processors, so both builds run on all of them"
+fi
+
 # build NAME CLONE UMASK ENV... [-- PREFIX...]: clones the commit to CLONE
 # and runs release.sh there with the umask and the environment given, through
 # the command PREFIX if any, its output in $work/NAME.log.
@@ -67,7 +83,7 @@ build() {
     mkdir -p "$(dirname "$clone")"
     git clone --quiet --no-checkout "$repository" "$clone"
     git -C "$clone" checkout --quiet --detach "$commit"
-    echo "reproducible_test: build $name in '$clone' (${environment[*]}, umask $mask${*:+, through $1})"
+    echo "reproducible_test: build $name in '$clone' (${environment[*]}, umask $mask${*:+, through $*})"
     if ! (cd "$clone" && umask "$mask" && env "${environment[@]}" "$@" bash scripts/release.sh "${release_args[@]}") \
         >"$work/$name.log" 2>&1; then
         tail -n 30 "$work/$name.log" >&2
@@ -82,7 +98,7 @@ first_started=$SECONDS
 build first "$first" 022 TZ=UTC0 LC_ALL=C
 # Over a minute between the two starts, waited out only if the first was quicker.
 while ((SECONDS - first_started <= 60)); do sleep 1; done
-build second "$second" 077 TZ=KIR-14 "${second_locale[@]}" -- "${other_host[@]}"
+build second "$second" 077 TZ=KIR-14 "${second_locale[@]}" -- "${fewer_processors[@]}" "${other_host[@]}"
 
 echo "== the two builds"
 first_files=$(cd "$first/build-release" && find . -maxdepth 1 -type f -printf '%f\n' | sort)
