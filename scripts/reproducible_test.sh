@@ -46,9 +46,11 @@ second_locale=(LOCPATH="$locales" LC_ALL=tr_TR.UTF-8 LANGUAGE=tr)
 locale_errors=$(env "${second_locale[@]}" locale 2>&1 >/dev/null)
 [[ -z $locale_errors ]] || fail "the Turkish locale made does not load: $locale_errors"
 
+other_host_name=rizidi-rebuild-host
 other_host=()
 if unshare --uts true 2>/dev/null; then
-    other_host=(unshare --uts bash -c 'hostname rizidi-rebuild-host && exec "$@"' -)
+    other_host=(unshare --uts bash -c "hostname $other_host_name && exec \"\$@\"" -)
+    echo "reproducible_test: the second build runs under the host name $other_host_name"
 else
     echo "reproducible_test: unshare --uts is not allowed here, so both builds have the same host name"
 fi
@@ -64,6 +66,7 @@ for range in ${allowed//,/ }; do
 done
 if ((${#processors[@]} == 2 && $(nproc) > 2)); then
     fewer_processors=(taskset -c "${processors[0]},${processors[1]}")
+    echo "reproducible_test: the second build runs on processors ${processors[0]} and ${processors[1]} alone"
 else
     echo "reproducible_test: $(nproc) processors, so both builds run on all of them"
 fi
@@ -83,7 +86,7 @@ build() {
     mkdir -p "$(dirname "$clone")"
     git clone --quiet --no-checkout "$repository" "$clone"
     git -C "$clone" checkout --quiet --detach "$commit"
-    echo "reproducible_test: build $name in '$clone' (${environment[*]}, umask $mask${*:+, through $*})"
+    echo "reproducible_test: build $name in '$clone' (${environment[*]}, umask $mask)"
     if ! (cd "$clone" && umask "$mask" && env "${environment[@]}" "$@" bash scripts/release.sh "${release_args[@]}") \
         >"$work/$name.log" 2>&1; then
         tail -n 30 "$work/$name.log" >&2
