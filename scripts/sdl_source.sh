@@ -11,6 +11,9 @@
 # ${RIZIDI_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/rizidi}.
 
 RIZIDI_CACHE=${RIZIDI_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/rizidi}
+# SDL is built with the game's own reproducible-build settings, which keep
+# the paths of the cache out of the programs SDL is linked into.
+SDL_PROJECT_INCLUDE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../cmake" && pwd)/reproducible.cmake
 
 sdl_source_fail() {
     echo "sdl_source: $*" >&2
@@ -90,11 +93,13 @@ sdl_source() {
 # sdl_build_cached NAME KEY CMAKE...: SDL built from $SDL_SOURCE_DIR and
 # installed in $RIZIDI_CACHE/sdl-NAME/KEY, once: a later call with the same
 # KEY finds it there. CMAKE... is the configure command (cmake, or a wrapper
-# of it, with the build's options), to which -S, -B and the install prefix
-# are added. One build at a time, under a lock. Sets SDL_CONFIG_DIR, the
+# of it, with the build's options), to which -S, -B, the install prefix and
+# $SDL_PROJECT_INCLUDE are added; the key is extended by the latter's
+# checksum. One build at a time, under a lock. Sets SDL_CONFIG_DIR, the
 # folder of the build's SDL2Config.cmake.
 sdl_build_cached() {
-    local name=$1 key=$2
+    local name=$1 key
+    key=$2-$(sha256sum <"$SDL_PROJECT_INCLUDE" | cut -c1-8)
     shift 2
     local dir=$RIZIDI_CACHE/sdl-$name/$key lock start
     mkdir -p "$RIZIDI_CACHE/sdl-$name" || { sdl_source_fail "cannot make the folder $RIZIDI_CACHE/sdl-$name"; return 1; }
@@ -105,7 +110,8 @@ sdl_build_cached() {
         start=$SECONDS
         rm -rf "$dir"
         mkdir -p "$dir"
-        if ! { "$@" -S "$SDL_SOURCE_DIR" -B "$dir/build" -DCMAKE_INSTALL_PREFIX="$dir/install" &&
+        if ! { "$@" -S "$SDL_SOURCE_DIR" -B "$dir/build" -DCMAKE_INSTALL_PREFIX="$dir/install" \
+            -DCMAKE_PROJECT_INCLUDE="$SDL_PROJECT_INCLUDE" &&
             cmake --build "$dir/build" -j "$(nproc)" &&
             cmake --install "$dir/build"; } >"$dir/build.log" 2>&1; then
             tail -n 30 "$dir/build.log" >&2

@@ -3,10 +3,13 @@
 # part needs: --test its tests, --wayland the tests on a Wayland compositor
 # (scripts/ci_wayland.sh), --windows the Windows build (scripts/windows.sh),
 # --wine its checks under Wine (scripts/ci_windows.sh), --web the browser build
-# (scripts/web.sh), --browser its checks in Chromium (scripts/ci_web.sh). On
+# (scripts/web.sh), --browser its checks in Chromium (scripts/ci_web.sh),
+# --release what scripts/release.sh needs beside the builds (with --windows
+# and --web for theirs), and --reproducible what scripts/reproducible_test.sh
+# compares releases with. On
 # Debian and Ubuntu it uses apt-get (through sudo when not root); elsewhere it
 # names the packages to install and stops.
-#   bash scripts/setup.sh [--test] [--wayland] [--windows] [--wine] [--web] [--browser]
+#   bash scripts/setup.sh [--test] [--wayland] [--windows] [--wine] [--web] [--browser] [--release] [--reproducible]
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev)
@@ -35,6 +38,13 @@ web_packages=(emscripten python3)
 browser_packages=(chromium clang-tidy)
 command -v npm >/dev/null 2>&1 || browser_packages+=(npm)
 
+# A release: dpkg-shlibdeps for the package's dependencies and git for the
+# commit. Its check: Debian's diffoscope, with the tools it looks into
+# packages, archives and programs with, and the locale sources that the
+# check makes a locale of its own from.
+release_packages=(dpkg-dev git)
+reproducible_packages=(diffoscope python3-debian binutils-multiarch libarchive-tools unzip xxd wabt locales)
+
 packages=("${build_packages[@]}")
 for option in "$@"; do
     case $option in
@@ -44,7 +54,9 @@ for option in "$@"; do
         --wine) packages+=("${wine_packages[@]}") ;;
         --web) packages+=("${web_packages[@]}") ;;
         --browser) packages+=("${browser_packages[@]}") ;;
-        *) echo "setup.sh: unknown option '$option' (--test, --wayland, --windows, --wine, --web, --browser)" >&2; exit 2 ;;
+        --release) packages+=("${release_packages[@]}") ;;
+        --reproducible) packages+=("${reproducible_packages[@]}") ;;
+        *) echo "setup.sh: unknown option '$option' (--test, --wayland, --windows, --wine, --web, --browser, --release, --reproducible)" >&2; exit 2 ;;
     esac
 done
 

@@ -64,14 +64,16 @@ cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_
     -DSDL2_DIR="$SDL_CONFIG_DIR" >"$log" 2>&1 || { cat "$log" >&2; fail "cannot configure the Windows build"; }
 cmake --build "$out/cmake" -j "$(nproc)" >>"$log" 2>&1 || { cat "$log" >&2; fail "the Windows build failed"; }
 
-version=$(sed -n 's/^project(rizidi VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[[ -n $version ]] || fail "cannot read the version from CMakeLists.txt"
-name=rizidi-$version-win64
+source scripts/release_info.sh
+release_info windows.sh || exit 1
+name=rizidi-$RIZIDI_VERSION-win64
 stage=$out/zip/$name
 rm -rf "$out/zip" "$out/$name.zip"
 mkdir -p "$stage"
+# strip stamps the program it writes with the time, or with SOURCE_DATE_EPOCH:
+# 0 leaves it without one, as the linker does (cmake/reproducible.cmake).
 for program in rizidi rizidi-replay; do
-    "$mingw-strip" -o "$stage/$program.exe" "$out/cmake/$program.exe"
+    SOURCE_DATE_EPOCH=0 "$mingw-strip" -o "$stage/$program.exe" "$out/cmake/$program.exe"
 done
 # Text files with Windows line ends, for any editor there.
 to_dos() { sed 's/\r$//; s/$/\r/' "$1" >"$2"; }
@@ -82,8 +84,10 @@ else
     echo "windows.sh: warning: no LICENSE file, so the zip holds no licence of the game" >&2
 fi
 to_dos "$SDL_SOURCE_DIR/LICENSE.txt" "$stage/SDL2-LICENSE.txt"
-# Fixed times, a fixed order and no extra fields: the zip changes only with its files.
-stamp=$(git log -1 --format=%cd --date=format:%Y%m%d%H%M.%S 2>/dev/null || echo 200001010000)
-find "$out/zip" -exec touch -t "$stamp" {} +
+# The time of the last commit, permissions regardless of the umask, a fixed
+# order and no extra fields: the zip changes only with its files. A zip keeps
+# local times, so it is made in UTC.
+find "$out/zip" -exec touch -d "@$SOURCE_DATE_EPOCH" {} +
+chmod -R u=rwX,go=rX "$out/zip"
 (cd "$out/zip" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D -@ "../$name.zip") || fail "cannot make the zip"
 echo "windows.sh: made $out/$name.zip ($(stat -c %s "$out/$name.zip") bytes)"
