@@ -32,3 +32,11 @@ make_icon 128 "$block_crop" 100
 make_icon 64 "$crossing_crop" 200
 make_icon 48 "$wide_crossing_crop" 100
 make_icon 32 "$crossing_crop" 100
+
+# The web page's, as an installed app: 192 and 512 pixels, whole-factor
+# enlargements of the block's corner, and a maskable 512 whose picture keeps
+# within the middle 80 % that a launcher's mask never cuts, on black.
+make_icon 192 96x96+372+272 200
+make_icon 512 "$block_crop" 400
+convert "$work/frame.ppm" -crop "$block_crop" +repage -filter point -resize 300% -background black -gravity center \
+    -extent 512x512 "${png_options[@]}" packaging/icons/rizidi-maskable-512.png

@@ -17,8 +17,7 @@ SDL_Window* sdl_create_window() {
 }
 
 // The frame's words are 0xAARRGGBB. A surface of ARGB8888 or RGB888 (the
-// colour in the same low 24 bits) takes them as they are; the canvas of a
-// web page is BGR888, 0x00BBGGRR, which SDL shows opaque; any other format
+// colour in the same low 24 bits) takes them as they are; any other format
 // goes through SDL's conversion.
 void sdl_copy_frame(const Frame& frame, SDL_Surface* surface) {
     const int width = std::min(surface->w, kScreenWidth);
@@ -30,15 +29,6 @@ void sdl_copy_frame(const Frame& frame, SDL_Surface* surface) {
     if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
         for (int y = 0; y < height; ++y, target_row += surface->pitch) {
             std::memcpy(target_row, frame.pixels[y], width * sizeof(std::uint32_t));
-        }
-    } else if (format == SDL_PIXELFORMAT_BGR888) {
-        for (int y = 0; y < height; ++y, target_row += surface->pitch) {
-            const std::uint32_t* source = frame.pixels[y];
-            auto* target = reinterpret_cast<std::uint32_t*>(target_row);
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t pixel = source[x];
-                target[x] = (pixel & 0x0000FF00u) | (pixel & 0x000000FFu) << 16 | (pixel & 0x00FF0000u) >> 16;
-            }
         }
     } else {
         SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, &frame.pixels[0][0],

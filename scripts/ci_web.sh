@@ -28,4 +28,4 @@ bash tests/golden/check.sh "$work/rizidi-replay"
 
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test page.test.mjs
+node --test .

@@ -31,12 +31,13 @@ wayland_packages=(sway grim wtype xwayland jq procps)
 windows_packages=(ninja-build g++-mingw-w64-x86-64-posix zip xz-utils)
 wine_packages=(wine wine64 openbox tmux unzip)
 
-# Emscripten brings its own clang, binaryen and Node; Chromium and clang-tidy
-# for the browser checks, and npm for their packages unless Node from
-# elsewhere brings its own.
+# Emscripten brings its own clang, binaryen and Node, and npm fetches the
+# closure compiler it minifies the page's JavaScript with; Chromium and
+# clang-tidy for the browser checks, and npm for their packages. Node from
+# elsewhere may bring its own npm.
 web_packages=(emscripten python3)
 browser_packages=(chromium clang-tidy)
-command -v npm >/dev/null 2>&1 || browser_packages+=(npm)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm) browser_packages+=(npm)
 
 # A release: dpkg-shlibdeps for the package's dependencies and git for the
 # commit. Its check: Debian's diffoscope, with the tools it looks into

@@ -52,14 +52,32 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 source scripts/sdl_source.sh
 sdl_source "${sdl_source_args[@]}" || exit 1
 
-# Only what the game uses: video, events and timers on the page's one thread.
-sdl_flags=(-DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
-    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
-    -DSDL_RENDER=OFF -DSDL_CCACHE=OFF)
+# Only what the game uses: video for the keys, events, the game controllers
+# and timers, on the page's one thread. The page shows its frames itself, so
+# neither SDL's blitters (SDL_LEAN_AND_MEAN), which were more than half of its
+# code, nor its OpenGL need come along; and as nothing of SDL runs on the
+# game's path, it is built for size.
+sdl_flags=(-DCMAKE_BUILD_TYPE=MinSizeRel -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF
+    -DSDL_RENDER=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_CCACHE=OFF
+    -DCMAKE_C_FLAGS=-DSDL_LEAN_AND_MEAN=1)
 toolchain=$(emcc -v 2>&1 | grep -i -E 'emcc|clang version' || true)
 [[ -n $toolchain ]] || fail "emcc does not say its version; is Emscripten installed?"
 sdl_key=$(printf '%s\n' "$SDL_SOURCE_SHA256" "$toolchain" "${sdl_flags[@]}" | sha256sum | cut -c1-16)
 sdl_build_cached web "$sdl_key" emcmake cmake "${sdl_flags[@]}" || fail "cannot build SDL2 for the web"
+
+# The closure compiler, as platform/web/package-lock.json pins it, from the
+# npm registry once into the cache (Debian's is too old for this Emscripten).
+closure=$RIZIDI_CACHE/closure-$(cat platform/web/package.json platform/web/package-lock.json | sha256sum | cut -c1-16)
+if [[ ! -x $closure/node_modules/.bin/google-closure-compiler ]]; then
+    command -v npm >/dev/null 2>&1 || fail "npm is missing (scripts/setup.sh --web names the package)"
+    rm -rf "$closure.partial" && mkdir -p "$closure.partial"
+    cp platform/web/package.json platform/web/package-lock.json "$closure.partial/"
+    npm ci --prefix "$closure.partial" --no-audit --no-fund --loglevel=error >&2 ||
+        fail "cannot install the closure compiler from the npm registry"
+    rm -rf "$closure" && mv "$closure.partial" "$closure"
+fi
+export EM_CLOSURE_COMPILER=$closure/node_modules/.bin/google-closure-compiler
 
 mkdir -p build-web
 if ! emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$SDL_CONFIG_DIR" \
@@ -80,6 +98,7 @@ import http.server
 import sys
 
 port, folder = int(sys.argv[1]), sys.argv[2]
+http.server.SimpleHTTPRequestHandler.extensions_map.update({".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
 handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
 try:
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)

@@ -1,10 +1,14 @@
-// The display in a web page: SDL's window is the page's canvas, on the page's
-// one thread.
+// The display in a web page: the page's canvas, on the page's one thread.
+// SDL's window stands for the canvas, so that SDL takes the page's key
+// events; the frames go straight from the game's memory to the canvas's 2D
+// context.
 
 #include "platform/web/display_web.h"
 
 #include <SDL.h>
 #include <emscripten.h>
+
+#include <cstdint>
 
 #include "platform/display.h"
 #include "platform/sdl_input.h"
@@ -15,27 +19,35 @@ namespace {
 struct WebDisplay {
     SDL_Window* window;
     bool sdl_started;
-    // The game draws here: the canvas's surface is not laid out as a frame.
-    Frame frame;
+    Frame frame;  // where the game draws
+    // The frame as the canvas takes its pixels: bytes red, green, blue and
+    // alpha, which read as one little-endian word are 0xAABBGGRR.
+    std::uint32_t rgba[kScreenHeight * kScreenWidth];
 };
 
 WebDisplay web;
 
-// SDL draws on the page's canvas through its 2D context; without one there
-// is no display to open.
-EM_JS(int, page_can_draw, (), {
+// The canvas shows the pixels straight from the game's memory, which stays
+// where it is: the runtime's memory does not grow.
+EM_JS(int, canvas_open, (const void* pixels, int width, int height), {
     var canvas = Module['canvas'];
-    return canvas instanceof HTMLCanvasElement && canvas.getContext('2d') ? 1 : 0;
+    var context = canvas instanceof HTMLCanvasElement ? canvas.getContext('2d') : null;
+    if (!context) return 0;
+    Module['canvasPixels'] = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width);
+    Module['canvasContext'] = context;
+    return 1;
 });
+
+EM_JS(void, canvas_show, (), { Module['canvasContext'].putImageData(Module['canvasPixels'], 0, 0); });
 
 }  // namespace
 
 Frame* display_open() {
-    if (web.sdl_started || page_can_draw() == 0) return nullptr;
+    if (web.sdl_started || canvas_open(web.rgba, kScreenWidth, kScreenHeight) == 0) return nullptr;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
     web.sdl_started = true;
     web.window = sdl_create_window();
-    if (web.window == nullptr || SDL_GetWindowSurface(web.window) == nullptr) {
+    if (web.window == nullptr) {
         display_close();
         return nullptr;
     }
@@ -57,10 +69,12 @@ void web_display_take_events(MainLoop& loop) {
     while (SDL_PollEvent(&event)) sdl_input_take_event(event, loop.keys);
 }
 
+// Every pixel opaque, as the canvas shows it over the page.
 void web_display_show() {
-    if (web.window == nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(web.window);
-    if (surface == nullptr) return;
-    sdl_copy_frame(web.frame, surface);
-    SDL_UpdateWindowSurface(web.window);
+    const std::uint32_t* pixel = &web.frame.pixels[0][0];
+    for (std::uint32_t& out : web.rgba) {
+        const std::uint32_t argb = *pixel++;
+        out = 0xFF000000u | (argb & 0x0000FF00u) | (argb & 0x000000FFu) << 16 | (argb >> 16 & 0x000000FFu);
+    }
+    canvas_show();
 }

@@ -24,6 +24,9 @@ constexpr double kLongestCatchUpMs = 100;
 MainLoop loop;
 bool warmed_up;
 double next_pass_at;  // in the page's milliseconds
+// The directions the fingers on the page's touch controls hold; the page's
+// script sets them.
+unsigned touch_held;
 
 // The page's test hook: how many frames the game has drawn (and when the
 // first reached the canvas); a test may hold the game between passes once
@@ -49,10 +52,13 @@ EM_JS(int, test_holds_frame, (int count), {
     emscripten_force_exit(0);
 }
 
+// Every source adds the directions it holds.
+unsigned held_directions() { return sdl_held_directions() | touch_held; }
+
 void warm_up_slice() {
     const double slice_end = emscripten_get_now() + kWarmUpSliceMs;
     do {
-        const AfterPass after = main_loop_pass(loop, sdl_held_directions());
+        const AfterPass after = main_loop_pass(loop, held_directions());
         if (after == AfterPass::end_game) end_game();
         if (after == AfterPass::show_frame) {
             // The last pass of the warm-up drew the first frame: from now on
@@ -72,7 +78,7 @@ void due_passes() {
     if (now - next_pass_at > kLongestCatchUpMs) next_pass_at = now;
     bool drawn = false;
     while (next_pass_at <= now && test_holds_frame(loop.frames_drawn) == 0) {
-        const AfterPass after = main_loop_pass(loop, sdl_held_directions());
+        const AfterPass after = main_loop_pass(loop, held_directions());
         if (after == AfterPass::end_game) end_game();
         drawn = true;
         note_frames_drawn(loop.frames_drawn);
@@ -91,6 +97,10 @@ void tick() {
 }
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rizidi_hold_by_touch(unsigned held) {
+    touch_held = held & (kHeldUp | kHeldDown | kHeldLeft | kHeldRight);
+}
 
 int main() {
     const int error = main_loop_start(loop);

@@ -12,13 +12,35 @@ add_executable(rizidi_web platform/web/main_web.cpp)
 target_link_libraries(rizidi_web PRIVATE rizidi_display_web)
 rizidi_warnings(rizidi_web)
 # One thread, in the browser's own loop. Memory is fixed: the game allocates
-# nothing after start. The runtime ends with the game, so that the page
-# learns its exit status.
+# nothing after start, and the canvas shows the frame straight from it. The
+# runtime ends with the game, so that the page learns its exit status.
 target_link_options(rizidi_web PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0)
+# The closure compiler (scripts/web.sh installs it) makes the page's
+# JavaScript a third smaller.
+if(DEFINED ENV{EM_CLOSURE_COMPILER})
+  target_link_options(rizidi_web PRIVATE --closure 1)
+endif()
 set_target_properties(rizidi_web PROPERTIES OUTPUT_NAME rizidi)
-configure_file(platform/web/index.html index.html COPYONLY)
-configure_file(packaging/icons/rizidi-32.png rizidi-32.png COPYONLY)
+
+# The page, its manifest and icons, and the service worker that keeps them
+# for offline play; the page and the worker are written once the program and
+# the files they name are built (release_files.cmake).
+configure_file(platform/web/rizidi.webmanifest.in rizidi.webmanifest @ONLY)
+set(rizidi_web_icons rizidi-32.png rizidi-192.png rizidi-512.png rizidi-maskable-512.png)
+foreach(icon IN LISTS rizidi_web_icons)
+  configure_file(packaging/icons/${icon} ${icon} COPYONLY)
+endforeach()
+list(TRANSFORM rizidi_web_icons PREPEND ${CMAKE_CURRENT_BINARY_DIR}/ OUTPUT_VARIABLE rizidi_web_icon_files)
+add_custom_command(OUTPUT index.html service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DVERSION=${RIZIDI_VERSION}
+          -DPAGE_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/index.html
+          -DWORKER_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js.in
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/release_files.cmake
+  DEPENDS rizidi_web ${CMAKE_CURRENT_BINARY_DIR}/rizidi.webmanifest ${rizidi_web_icon_files}
+          platform/web/index.html platform/web/service-worker.js.in platform/web/release_files.cmake
+  COMMENT "Writing the page and its service worker")
+add_custom_target(rizidi_web_page ALL DEPENDS index.html service-worker.js)
 
 # Emscripten 3.1.6 finds its JavaScript optimiser's parser, acorn, among
 # Debian's Node modules only when told where they are.

@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { delimiter, extname, join, resolve } from "node:path";
 import { promisify } from "node:util";
 
-import puppeteer from "puppeteer-core";
+import puppeteer, { KnownDevices } from "puppeteer-core";
 
 const here = new URL(".", import.meta.url).pathname;
 export const webDir = resolve(process.env.RIZIDI_WEB_DIR ?? join(here, "../../build-web"));
@@ -26,10 +26,14 @@ const mimeTypes = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
-// Serves the build's files and nothing else, on a port the system picks.
+// Serves the build's files and nothing else, on a port the system picks;
+// serve(DIR) serves another folder's from then on, as a site does once a new
+// release is put up.
 export async function startServer(dir = webDir) {
+  let served = dir;
   const server = createServer((request, response) => {
     const path = new URL(request.url, "http://127.0.0.1").pathname;
     const name = path === "/" ? "index.html" : path.slice(1);
@@ -39,7 +43,7 @@ export async function startServer(dir = webDir) {
     }
     let body;
     try {
-      body = readFileSync(join(dir, name));
+      body = readFileSync(join(served, name));
     } catch {
       response.writeHead(404).end();
       return;
@@ -51,7 +55,13 @@ export async function startServer(dir = webDir) {
     server.once("error", reject);
     server.listen(0, "127.0.0.1", resolvePromise);
   });
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  return {
+    server,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    serve: (folder) => {
+      served = folder;
+    },
+  };
 }
 
 // Chromium from the CHROMIUM setting, else the first of its usual names on PATH.
@@ -101,10 +111,15 @@ export async function launchBrowser() {
 }
 
 // A page with the game, and everything it logs that a player would count as
-// a fault: console errors, uncaught exceptions, failed requests.
-export async function openGame(browser, url, { viewport = { width: 1000, height: 760 } } = {}) {
+// a fault: console errors, uncaught exceptions, failed requests. A device
+// names one of Chromium's emulated phones (its screen, touch and user agent).
+export async function openGame(browser, url, { viewport = { width: 1000, height: 760 }, device } = {}) {
   const page = await browser.newPage();
-  await page.setViewport(viewport);
+  if (device) {
+    await page.emulate(KnownDevices[device]);
+  } else {
+    await page.setViewport(viewport);
+  }
   const faults = [];
   page.on("console", (message) => {
     if (message.type() === "error") faults.push(`console error: ${message.text()}`);
@@ -246,4 +261,32 @@ export function frameDifference(canvas, ppm) {
     }
   }
   return differing === 0 ? null : `${differing} pixels differ; the first, ${first}`;
+}
+
+// A key script for rizidi-replay: from pass PASS on, the keys KEYS are held.
+export function keyScript(changes) {
+  return changes.map(([pass, keys]) => `${pass} ${keys}\n`).join("");
+}
+
+// Asserts that the canvas shows the replay's frame at the pass of this frame,
+// with the keys of the changes held; returns the replay's state.
+export async function assertCanvasIsReplay(page, frame, changes) {
+  const pass = passOfFrame(frame);
+  const [canvas, expected] = await Promise.all([canvasRgb(page), replay(pass, keyScript(changes))]);
+  const difference = frameDifference(canvas, expected.ppm);
+  if (difference !== null) throw new Error(`frame ${frame} (pass ${pass}) is not the replay's: ${difference}`);
+  return expected.state;
+}
+
+export const statusText = (page) => page.evaluate(() => document.getElementById("status").textContent);
+
+// Runs body with a page of the game, then checks it logged no fault.
+export async function withGame(browser, url, options, body) {
+  const game = await openGame(browser, url, options);
+  try {
+    await body(game.page);
+    if (game.faults.length > 0) throw new Error(`the page logged errors: ${game.faults.join("; ")}`);
+  } finally {
+    await game.page.close();
+  }
 }

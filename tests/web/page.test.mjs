@@ -1,29 +1,26 @@
-// The browser build as a player meets it, in headless Chromium: the first
-// frame, the picture at known passes against the headless replay's, walking,
-// the focus, the page's scrolling, the end of the game, a page that cannot
-// draw and one opened as a file.
+// The browser build as a player at a keyboard meets it, in headless
+// Chromium: the first frame, the picture at known passes against the
+// headless replay's, walking, the focus, the arrows kept from scrolling, the
+// end of the game, a page that cannot draw and one opened as a file.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 
 import {
-  canvasRgb,
+  assertCanvasIsReplay,
   countKeyEvents,
-  frameDifference,
-  frameHeight,
-  frameWidth,
   holdAtFrame,
   launchBrowser,
-  openGame,
   passOfFrame,
   pressKey,
   releaseHold,
-  replay,
   startServer,
+  statusText,
   waitFor,
   webDir,
   windowTitle,
+  withGame as withGameOn,
 } from "./harness.mjs";
 
 let server;
@@ -39,48 +36,13 @@ after(async () => {
   server?.server.close();
 });
 
-// A key script for rizidi-replay: from pass PASS on, the keys KEYS are held.
-function keyScript(changes) {
-  return changes.map(([pass, keys]) => `${pass} ${keys}\n`).join("");
-}
+const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
 
-async function assertCanvasIsReplay(page, frame, changes) {
-  const pass = passOfFrame(frame);
-  const [canvas, expected] = await Promise.all([canvasRgb(page), replay(pass, keyScript(changes))]);
-  const difference = frameDifference(canvas, expected.ppm);
-  assert.equal(difference, null, `frame ${frame} (pass ${pass}) is not the replay's: ${difference}`);
-  return expected.state;
-}
-
-const statusText = (page) => page.evaluate(() => document.getElementById("status").textContent);
-
-async function withGame(options, body) {
-  const game = await openGame(chromium.browser, server.url, options);
-  try {
-    await body(game.page);
-    assert.deepEqual(game.faults, [], "the page logged errors");
-  } finally {
-    await game.page.close();
-  }
-}
-
-test("the first frame appears at the game's own size, under the window's title, and takes the keys at once", async () => {
+test("the first frame appears under the window's title, and the page takes the keys at once", async () => {
   await withGame({}, async (page) => {
     const frame = await holdAtFrame(page, 1);
     assert.equal(await page.title(), windowTitle);
-    const layout = await page.evaluate(() => {
-      const box = document.getElementById("canvas").getBoundingClientRect();
-      return {
-        width: box.width,
-        height: box.height,
-        centre: box.left + box.width / 2,
-        viewportCentre: document.documentElement.clientWidth / 2,
-        background: getComputedStyle(document.body).backgroundColor,
-      };
-    });
-    assert.deepEqual([layout.width, layout.height], [frameWidth, frameHeight]);
-    assert.ok(Math.abs(layout.centre - layout.viewportCentre) <= 1, `the canvas is not centred: ${JSON.stringify(layout)}`);
-    assert.equal(layout.background, "rgb(0, 0, 0)");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), "rgb(0, 0, 0)");
     assert.equal(await page.evaluate(() => document.hasFocus()), true);
     assert.match(await statusText(page), /Arrow keys walk/);
     await assertCanvasIsReplay(page, frame, []);
@@ -153,7 +115,7 @@ test("while another page has the focus the page says to click, and the keys held
   });
 });
 
-test("the arrow keys do not scroll a page smaller than the game while it runs", async () => {
+test("the arrow keys do nothing but walk while the game runs, in a window smaller than the game", async () => {
   await withGame({ viewport: { width: 500, height: 400 } }, async (page) => {
     await holdAtFrame(page, 1);
     await releaseHold(page);
@@ -171,11 +133,11 @@ test("the arrow keys do not scroll a page smaller than the game while it runs", 
     assert.deepEqual(await page.evaluate(() => window.arrowDefaults), [true, true, true, true, true, true]);
     assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
 
-    // Once the game is over the page scrolls as any page does: the check above can fail.
+    // Once the game is over the arrows are the page's again: the check above can fail.
     await page.keyboard.press("Escape");
     await waitFor(page, () => document.getElementById("status").textContent.includes("ended"), "the end of the game");
     await page.keyboard.press("ArrowDown");
-    await waitFor(page, () => scrollY > 0, "the page to scroll");
+    assert.equal(await page.evaluate(() => window.arrowDefaults.at(-1)), false);
   });
 });
 
@@ -198,6 +160,8 @@ test("a page without a canvas to draw on gets the game's report of error 1, and 
       if (message.type() === "error") errors.push(message.text().trim());
     });
     page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
+    // The page as sent, not as an earlier visit's service worker keeps it.
+    await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     page.on("request", async (request) => {
       if (new URL(request.url()).pathname !== "/") return request.continue();
