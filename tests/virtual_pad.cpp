@@ -3,6 +3,11 @@
 namespace {
 
 constexpr const char* kUnmappedName = "rizidi test joystick";
+// pid.codes' vendor and its product for tests, which no database maps. SDL
+// 2.26 matches a mapping to a virtual joystick by these only: one without
+// them gets a GUID made from its name, which no mapping matches.
+constexpr Uint16 kUnmappedVendor = 0x1209;
+constexpr Uint16 kUnmappedProduct = 0x0001;
 
 // The unmapped joystick's buttons and axes, by the game-controller names its
 // mapping gives them: b0, b1, ... and a0, a1 in this order.
@@ -35,6 +40,8 @@ int attach_virtual_pad(VirtualPadKind kind) {
         desc.nbuttons = sizeof kUnmappedButtons / sizeof kUnmappedButtons[0];
         desc.naxes = sizeof kUnmappedAxes / sizeof kUnmappedAxes[0];
         desc.name = kUnmappedName;
+        desc.vendor_id = kUnmappedVendor;
+        desc.product_id = kUnmappedProduct;
     }
     return SDL_JoystickAttachVirtualEx(&desc);
 }

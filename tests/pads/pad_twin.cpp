@@ -23,7 +23,7 @@
 // PASS may be "+N" too: N passes after the coming one, when the line before
 // has run.
 // It prints "attached PAD", "detached PAD" and "stopped PASS" as each is
-// done, and, after each press of a direction on a d-pad or an arrow key
+// done, "ended after pass PASS" at the end, and, after each press of a direction on a d-pad or an arrow key
 // while the dot stood, "moved by pad|key after MS ms": the time from SDL's
 // event (taken as SDL queues it, when it stamps its time) to the showing of
 // the first frame with the dot moved.
@@ -342,5 +342,7 @@ int main(int argc, char** argv) {
     twin.player_x = kStartX;
     twin.player_y = kStartY;
     run_due(0);
-    return desktop_loop_run(after_pass);
+    const int status = desktop_loop_run(after_pass);
+    std::printf("ended after pass %s\n", std::to_string(twin.passes_run).c_str());
+    return status;
 }
