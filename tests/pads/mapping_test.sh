@@ -8,13 +8,13 @@
 # standard error stream.
 source "$(dirname "$0")/lib.sh"
 
-mapping=$("$TWIN" --mapping | tr -d '\r') || fail "pad_twin --mapping failed"
+start_xvfb 1280x1024
+mapping=$("$TWIN" --mapping) || fail "pad_twin --mapping failed"
 [[ $mapping == *,platform:* ]] || fail "pad_twin --mapping printed '$mapping'"
 printf '# a mapping of our own\n%s\n' "$mapping" >"$WORK/mappings.txt"
 printf '4010 R\n4040 U\n4060 -\n' >"$WORK/mapped.keys"
 : >"$WORK/unmapped.keys"
 
-start_xvfb 1280x1024
 # what | its environment (;-separated) | its keys
 cases=(
     "no mapping||unmapped"

@@ -33,6 +33,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +92,8 @@ struct Line {
 };
 
 struct Twin {
-    std::FILE* commands;
+    const char* commands_path;
+    long bytes_read;
     std::string partial;  // the start of a line still being written
     int lines_read;
     std::deque<Line> lines;  // read, not yet taken
@@ -101,20 +107,23 @@ struct Twin {
 
 Twin twin;
 
-// Reads what has been added to the commands file, whole lines only, into
-// the lines still to take.
+// Reads what has been added to the commands file since, whole lines only,
+// into the lines still to take. The file is opened afresh each time: a C
+// library may keep its end once reached (Windows' does).
 void read_new_lines() {
-    char chunk[256];
-    while (std::fgets(chunk, sizeof chunk, twin.commands) != nullptr) {
-        twin.partial += chunk;
-        if (twin.partial.back() != '\n') continue;
-        while (!twin.partial.empty() && (twin.partial.back() == '\n' || twin.partial.back() == '\r')) {
-            twin.partial.pop_back();
+    std::FILE* file = std::fopen(twin.commands_path, "rb");
+    if (file == nullptr) fail(std::string("cannot read '") + twin.commands_path + "': " + std::strerror(errno));
+    if (std::fseek(file, twin.bytes_read, SEEK_SET) != 0) fail(std::string("cannot read '") + twin.commands_path + "'");
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        ++twin.bytes_read;
+        if (c != '\n') {
+            if (c != '\r') twin.partial += static_cast<char>(c);
+            continue;
         }
         twin.lines.push_back(Line{++twin.lines_read, twin.partial});
         twin.partial.clear();
     }
-    std::clearerr(twin.commands);
+    std::fclose(file);
 }
 
 std::vector<std::string> words_of(const std::string& line) {
@@ -212,7 +221,10 @@ void set_stick(const Command& command) {
 }
 
 // Holds the game where it is, its last frame shown, until a line "go"
-// follows the stop; the lines before it wait their turn.
+// follows the stop; the lines before it wait their turn. SDL goes on taking
+// in the window's events, which wait for the pass after the stop, so that
+// the window goes on being a window (under Wine it shows the last frame only
+// then).
 void stop_until_go(const Command& command) {
     std::printf("stopped %s\n", std::to_string(command.pass).c_str());
     std::fflush(stdout);
@@ -224,6 +236,7 @@ void stop_until_go(const Command& command) {
             }
         }
         SDL_Delay(kStoppedPollMs);
+        SDL_PumpEvents();
         read_new_lines();
     }
 }
@@ -328,11 +341,14 @@ int print_mapping() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Its lines end as on Linux, for the tests that read them.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     SDL_SetMainReady();
     if (argc == 2 && std::strcmp(argv[1], "--mapping") == 0) return print_mapping();
     if (argc != 2 || argv[1][0] == '-') fail("usage: pad_twin COMMANDS | pad_twin --mapping");
-    twin.commands = std::fopen(argv[1], "r");
-    if (twin.commands == nullptr) fail(std::string("cannot read '") + argv[1] + "': " + std::strerror(errno));
+    twin.commands_path = argv[1];
     // The pads of pass 0 are plugged in before the game starts SDL's game
     // controllers, as pads already there when it starts; SDL's joysticks
     // start first for them, with the game's own hint.
