@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_xvfb 1280x1024
-mapping=$("$TWIN" --mapping) || fail "pad_twin --mapping failed"
+mapping=$("$TWIN" --mapping 2>"$WORK/mapping.err") || fail "pad_twin --mapping failed: $(cat "$WORK/mapping.err")"
 [[ $mapping == *,platform:* ]] || fail "pad_twin --mapping printed '$mapping'"
 printf '# a mapping of our own\n%s\n' "$mapping" >"$WORK/mappings.txt"
 printf '4010 R\n4040 U\n4060 -\n' >"$WORK/mapped.keys"

@@ -72,10 +72,10 @@ checks=(
     "window.hold_right|bash $repository/tests/window/hold_key_test.sh WINDOW Right off"
     "window.hold_keypad_6_numlock|bash $repository/tests/window/hold_key_test.sh WINDOW KP_6 on"
     "window.soak|bash $repository/tests/window/soak_test.sh WINDOW"
-    "pads.steer|bash $repository/tests/pads/steer_test.sh PADS"
-    "pads.focus|bash $repository/tests/pads/focus_test.sh PADS"
-    "pads.back|bash $repository/tests/pads/back_test.sh PADS"
-    "pads.mapping|bash $repository/tests/pads/mapping_test.sh PADS"
+    "window.pad_steer|bash $repository/tests/pads/steer_test.sh PADS"
+    "window.pad_focus|bash $repository/tests/pads/focus_test.sh PADS"
+    "window.pad_back|bash $repository/tests/pads/back_test.sh PADS"
+    "window.pad_mapping|bash $repository/tests/pads/mapping_test.sh PADS"
 )
 
 # run_check NAME COMMAND...: in a prefix of its own; the replay checks with
