@@ -23,10 +23,10 @@
 // PASS may be "+N" too: N passes after the coming one, when the line before
 // has run.
 // It prints "attached PAD", "detached PAD" and "stopped PASS" as each is
-// done, "ended after pass PASS" at the end, and, after each press of a direction on a d-pad or an arrow key
-// while the dot stood, "moved by pad|key after MS ms": the time from SDL's
-// event (taken as SDL queues it, when it stamps its time) to the showing of
-// the first frame with the dot moved.
+// done, "ended after pass PASS" at the end, and, after each press of a
+// direction on a d-pad or an arrow key while the dot stood, "moved by pad|key
+// after MS ms": the time from SDL's event (taken as SDL queues it, when it
+// stamps its time) to the showing of the first frame with the dot moved.
 //
 // Exit status: the game's, or 2 after a bad command, with a one-line message.
 
@@ -258,8 +258,9 @@ void run(const Command& command) {
             const int device = device_of(pad.joystick);
             SDL_JoystickClose(pad.joystick);
             pad.joystick = nullptr;
-            if (device < 0 || SDL_JoystickDetachVirtual(device) != 0)
+            if (device < 0 || SDL_JoystickDetachVirtual(device) != 0) {
                 fail(std::string("cannot detach: ") + SDL_GetError());
+            }
             std::printf("detached %d\n", command.pad);
             break;
         }
