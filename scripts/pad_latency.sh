@@ -65,6 +65,11 @@ for ((press = 0; press < presses; ++press)); do
     sleep 0.05
 done
 
+# Back ends the game, as a player would.
+echo "+0 press 0 back" >>"$commands"
+wait "$program_pid" || fail "the twin ended with status $?: $(cat "$work/twin.err")"
+program_pid=
+
 for by in pad key; do
     sed -n "s/^moved by $by after \\([0-9.]*\\) ms$/\\1/p" "$work/twin.out" >"$work/$by"
     printf '%-44s median %6s ms, slowest %6s ms (%s presses)\n' \
