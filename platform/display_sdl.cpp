@@ -186,6 +186,8 @@ Frame* display_open() {
         display_close();
         return nullptr;
     }
+    // Without game controllers the keyboard still plays.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // On X11 and Windows the window's own surface is shown by a plain image
     // copy, far cheaper than going through a texture (and under Wine without
     // a graphics card a texture shows nothing).
@@ -215,9 +217,10 @@ void display_close() {
     sdl_close(desktop.window, desktop.sdl_started);
 }
 
-void sdl_display_take_events(MainLoop& loop) {
+void sdl_display_take_events(MainLoop& loop, PadSource& pads) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        pad_source_take_event(pads, event, loop.keys);
         if (sdl_input_take_event(event, loop.keys)) continue;
         if (event.type == SDL_WINDOWEVENT) take_window_event(loop, event.window);
         if (event.type == SDL_QUIT) take_quit(loop);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/main_loop.h"
+#include "platform/pad_source.h"
 
 // The desktop window, beside what display.h opens: what the desktop
 // program's loop does with it around each pass. All on the process's main
@@ -10,7 +11,8 @@
 // request among them. A window made anew by another program's resizing gets
 // the last picture back, and the loop draws into wherever it now shows. A
 // lost display connection ends the process with status 1 and one line.
-void sdl_display_take_events(MainLoop& loop);
+// Every event goes to the pads too.
+void sdl_display_take_events(MainLoop& loop, PadSource& pads);
 
 // Shows the frame the loop drew last, or, when a frame was not drawn, what
 // the window showed before, if it asks to be drawn again.

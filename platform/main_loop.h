@@ -8,7 +8,7 @@
 // What every program's loop shares, whatever shows its frames: the World
 // state, the frame the game draws into and the canvas that draws it, the keys
 // typed. Each program keeps one, in static storage, and owns the loop around
-// it: the desktop window's (sdl_main.cpp), the web page's
+// it: the desktop window's (desktop_loop.cpp), the web page's
 // (web/main_web.cpp), the replay tool's, the tests' and the benchmarks'.
 struct MainLoop {
     WorldState world;  // the one World state of the run

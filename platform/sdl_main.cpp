@@ -10,10 +10,7 @@
 #include <cstdio>
 #endif
 
-#include "platform/display.h"
-#include "platform/display_sdl.h"
-#include "platform/main_loop.h"
-#include "platform/sdl_input.h"
+#include "platform/desktop_loop.h"
 
 #ifdef _WIN32
 namespace {
@@ -33,37 +30,11 @@ void open_error_stream() {
 }  // namespace
 #endif
 
-namespace {
-
-// The warm-up shows nothing and runs as fast as it can; it takes the
-// window's events once every so many passes, which is still every
-// millisecond or so, rather than after every pass.
-constexpr int kWarmUpPassesBetweenEvents = 64;
-
-MainLoop loop;
-
-}  // namespace
-
-// The game's whole loop, on the process's one thread: the window's events,
-// a pass with the directions held and the oldest key typed, and after each
-// frame its showing and the pause, until Escape.
+// The game: on Windows its error stream first, then the desktop loop.
 int main() {
 #ifdef _WIN32
     open_error_stream();
 #endif
     SDL_SetMainReady();
-    const int error = main_loop_start(loop);
-    if (error != 0) return error;
-    AfterPass after = AfterPass::next_pass;
-    int warm_up_passes = 0;
-    while (after != AfterPass::end_game) {
-        if (after == AfterPass::show_frame || warm_up_passes++ % kWarmUpPassesBetweenEvents == 0) {
-            sdl_display_take_events(loop);
-        }
-        after = main_loop_pass(loop, sdl_held_directions());
-        sdl_display_show(after == AfterPass::show_frame);
-        if (after == AfterPass::show_frame) SDL_Delay(kFramePauseMs);
-    }
-    display_close();
-    return 0;
+    return desktop_loop_run(nullptr);
 }

@@ -42,9 +42,13 @@ source scripts/sdl_source.sh
 sdl_source "${sdl_source_args[@]}" || exit 1
 
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
-# Only what the game uses: video, events, threads and timers.
+# Only what the game uses: video, events, threads, timers and game
+# controllers: XInput, DirectInput, raw input and Windows.Gaming.Input as the
+# toolchain's headers allow, HIDAPI for the pads it drives itself (PlayStation,
+# Switch and others), and the virtual joystick the pad tests plug in.
 sdl_options=(-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON
-    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF)
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=ON -DSDL_HAPTIC=OFF -DSDL_HIDAPI=ON -DSDL_VIRTUAL_JOYSTICK=ON -DSDL_SENSOR=OFF
+    -DSDL_POWER=OFF)
 sdl_key=$(
     {
         echo "$SDL_SOURCE_SHA256"

@@ -41,6 +41,33 @@ wait_frame() {
     FIRST_FRAME_MS=$(now_ms)
 }
 
+# picture_now: the dot and the outlines in a fresh capture; sets PICTURE to
+# "DOT_X BLOCKS_X", and DOT_X and the rest as locate does.
+picture_now() {
+    capture "$WORK/frame.ppm"
+    locate "$WORK/frame.ppm"
+    [[ $DOT_X != none ]] || fail "the dot disappeared"
+    PICTURE="$DOT_X $BLOCKS_X"
+}
+
+# settle_picture WHAT: waits, up to 5 s after WHAT, until four captures in a
+# row, a tenth of a second apart, show the dot and the outlines where the one
+# before did (SETTLED=stops) or somewhere else (SETTLED=moves); PICTURE is
+# the last one's.
+settle_picture() {
+    local previous still=0 moving=0 deadline=$(($(now_ms) + 5000))
+    picture_now
+    previous=$PICTURE
+    until ((still == 4 || moving == 4)); do
+        (($(now_ms) < deadline)) || fail "$1: the picture neither stopped nor moved on, now at $previous"
+        sleep 0.1
+        picture_now
+        if [[ $PICTURE == "$previous" ]]; then still=$((still + 1)) moving=0; else moving=$((moving + 1)) still=0; fi
+        previous=$PICTURE
+    done
+    if ((still == 4)); then SETTLED=stops; else SETTLED=moves; fi
+}
+
 # expect_game_kept WHAT: after WHAT, sent once $WORK/before.ppm was captured,
 # the game is still running a second later, its window still shown and
 # showing new frames. A close request is taken at the game's next pass, some

@@ -12,14 +12,6 @@ start_xvfb 1280x1024
 root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
 [[ -n $root ]] || fail "cannot find the root window"
 
-# where_now: DOT_X and BLOCKS_X of a fresh capture, as "X BLOCKS".
-where_now() {
-    capture "$WORK/frame.ppm"
-    locate "$WORK/frame.ppm"
-    [[ $DOT_X != none ]] || fail "the dot disappeared"
-    echo "$DOT_X $BLOCKS_X"
-}
-
 pointer_outside() { move_pointer $((WINDOW_X + WINDOW_WIDTH + 10)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }
 
 # how the game has the focus | what happens | does the picture stop
@@ -54,7 +46,7 @@ for entry in "${cases[@]}"; do
     xdotool keydown Right
     deadline=$(($(now_ms) + 10000))
     # Well under way first: 20 passes or more.
-    until where_now >/dev/null && ((DOT_X >= DOT_START_X + 40)); do
+    until picture_now && ((DOT_X >= DOT_START_X + 40)); do
         (($(now_ms) < deadline)) || fail "focus $given: holding Right did not move the dot"
         sleep 0.02
     done
@@ -65,22 +57,13 @@ for entry in "${cases[@]}"; do
         "pointer outside, focus to the root window") pointer_outside && "$WINDOW_REQUEST" focus "$root" ;;
         "pointer outside") pointer_outside ;;
     esac || fail "cannot do: $away"
-    moved_away=$(now_ms)
-    deadline=$((moved_away + 5000))
-    previous=$(where_now)
-    for ((still = 0, moving = 0; still < 4 && moving < 4;)); do
-        (($(now_ms) < deadline)) || fail "focus $given, then $away: neither stopped nor moving on, now at $previous"
-        sleep 0.1
-        now=$(where_now)
-        if [[ $now == "$previous" ]]; then still=$((still + 1)) moving=0; else moving=$((moving + 1)) still=0; fi
-        previous=$now
-    done
+    settle_picture "focus $given, then $away"
     if [[ $expected == stops ]]; then
-        ((still == 4)) || fail "focus $given, then $away: the picture kept moving with Right held, now at $previous"
+        [[ $SETTLED == stops ]] || fail "focus $given, then $away: the picture kept moving with Right held, now at $PICTURE"
     else
-        ((moving == 4)) || fail "focus $given, then $away: the picture stopped with Right held, at $previous"
+        [[ $SETTLED == moves ]] || fail "focus $given, then $away: the picture stopped with Right held, at $PICTURE"
     fi
-    echo "focus $given, then $away, with Right held: the picture $expected (dot x, outline x now $previous)"
+    echo "focus $given, then $away, with Right held: the picture $expected (dot x, outline x now $PICTURE)"
     xdotool keyup Right
     process_alive "$GAME_PID" || fail "the game ended"
 

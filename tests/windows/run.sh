@@ -8,19 +8,23 @@
 #   a window manager Wine takes 2 s to close a window and reports no change of
 #   focus): no display, the window, the first frame, Escape, a burst then
 #   Escape, close requests, Alt+F4, clean ends, steering, holding a key, the
-#   input storm.
+#   input storm;
+#   the pad checks against PAD_TWIN, the Windows build of the game's test twin
+#   with SDL's virtual game controllers (tests/pads/): steering, the focus,
+#   Back, mappings.
 # Left out, as Wine is not Windows there: the focus check (Wine reports no
 # loss of focus when the focus goes to no window at all) and the resize check
 # (the window manager keeps the fixed size, as Windows does, so that another
 # program cannot resize the window).
-#   bash tests/windows/run.sh ZIP LINUX_BUILD_DIR
+#   bash tests/windows/run.sh ZIP LINUX_BUILD_DIR PAD_TWIN
 # LINUX_BUILD_DIR holds the Linux build of the window tests' tools
 # (tests/window/window_request and frame_check).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repository=$(cd "$here/../.." && pwd)
-zip=$(realpath "${1:?usage: run.sh ZIP LINUX_BUILD_DIR}")
-linux_build=$(realpath "${2:?usage: run.sh ZIP LINUX_BUILD_DIR}")
+zip=$(realpath "${1:?usage: run.sh ZIP LINUX_BUILD_DIR PAD_TWIN}")
+linux_build=$(realpath "${2:?usage: run.sh ZIP LINUX_BUILD_DIR PAD_TWIN}")
+pad_twin=$(realpath "${3:?usage: run.sh ZIP LINUX_BUILD_DIR PAD_TWIN}")
 for tool in wine wineboot wineserver openbox tmux unzip; do
     command -v "$tool" >/dev/null || { echo "run.sh: '$tool' is missing (scripts/ci_windows.sh installs it)" >&2; exit 1; }
 done
@@ -41,6 +45,7 @@ unzip -q "$zip" -d "$work/zip"
 programs=$(echo "$work"/zip/*/)
 wine_stand_in "$programs/rizidi.exe" "$work/rizidi"
 wine_stand_in "$programs/rizidi-replay.exe" "$work/rizidi-replay"
+wine_stand_in "$pad_twin" "$work/pad_twin"
 started=$SECONDS
 wine_boot_prefix "$work/template"
 echo "a Wine prefix booted in $((SECONDS - started)) s"
@@ -48,7 +53,9 @@ echo "a Wine prefix booted in $((SECONDS - started)) s"
 export RIZIDI_WINDOW_MANAGER="openbox --sm-disable"
 export RIZIDI_WINDOW_TORN_FRAMES="Wine shows the top of one frame over the rest of the last at times"
 window=("$work/rizidi" "$work/rizidi-replay" "$window_request" "$frame_check")
-# NAME|what runs it: WINDOW stands for the window tests' four tools.
+pads=("$work/pad_twin" "$work/rizidi-replay" "$window_request" "$frame_check")
+# NAME|what runs it: WINDOW stands for the window tests' four tools, PADS
+# for the pad tests'.
 checks=(
     "zip|bash $here/zip_test.sh $zip $repository"
     "replay.golden|bash $repository/tests/golden/check.sh $work/rizidi-replay"
@@ -65,6 +72,10 @@ checks=(
     "window.hold_right|bash $repository/tests/window/hold_key_test.sh WINDOW Right off"
     "window.hold_keypad_6_numlock|bash $repository/tests/window/hold_key_test.sh WINDOW KP_6 on"
     "window.soak|bash $repository/tests/window/soak_test.sh WINDOW"
+    "window.pad_steer|bash $repository/tests/pads/steer_test.sh PADS"
+    "window.pad_focus|bash $repository/tests/pads/focus_test.sh PADS"
+    "window.pad_back|bash $repository/tests/pads/back_test.sh PADS"
+    "window.pad_mapping|bash $repository/tests/pads/mapping_test.sh PADS"
 )
 
 # run_check NAME COMMAND...: in a prefix of its own; the replay checks with
@@ -88,7 +99,11 @@ for entry in "${checks[@]}"; do
     read -r -a command <<<"${entry#*|}"
     expanded=()
     for word in "${command[@]}"; do
-        if [[ $word == WINDOW ]]; then expanded+=("${window[@]}"); else expanded+=("$word"); fi
+        case $word in
+            WINDOW) expanded+=("${window[@]}") ;;
+            PADS) expanded+=("${pads[@]}") ;;
+            *) expanded+=("$word") ;;
+        esac
     done
     while (($(jobs -rp | wc -l) >= jobs_at_once)); do wait -n || true; done
     run_check "$name" "${expanded[@]}" &

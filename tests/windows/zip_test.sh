@@ -50,7 +50,7 @@ for text in README.txt SDL2-LICENSE.txt LICENSE.txt; do
     (($(grep -c $'\r$' "$dir/$text") == $(wc -l <"$dir/$text"))) || fail "$text has lines without Windows line ends"
 done
 if [[ -f $dir/README.txt ]]; then
-    for said in rizidi.exe Escape "Alt+F4" rizidi-replay.exe; do
+    for said in rizidi.exe Escape "Alt+F4" "game controller" Back rizidi-replay.exe; do
         grep -qF "$said" "$dir/README.txt" || fail "README.txt does not mention $said"
     done
 fi
