@@ -77,11 +77,10 @@ if [[ ! -x $closure/node_modules/.bin/google-closure-compiler ]]; then
         fail "cannot install the closure compiler from the npm registry"
     rm -rf "$closure" && mv "$closure.partial" "$closure"
 fi
-export EM_CLOSURE_COMPILER=$closure/node_modules/.bin/google-closure-compiler
 
 mkdir -p build-web
 if ! emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSDL2_DIR="$SDL_CONFIG_DIR" \
-    -DRIZIDI_BUILD_TESTS=OFF -DRIZIDI_BUILD_BENCHMARKS=OFF >build-web/configure.log 2>&1; then
+    -DRIZIDI_CLOSURE_COMPILER="$closure/node_modules/.bin/google-closure-compiler" -DRIZIDI_BUILD_TESTS=OFF -DRIZIDI_BUILD_BENCHMARKS=OFF >build-web/configure.log 2>&1; then
     cat build-web/configure.log >&2
     fail "configuring build-web/ failed"
 fi

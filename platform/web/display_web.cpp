@@ -51,6 +51,9 @@ Frame* display_open() {
         display_close();
         return nullptr;
     }
+    // The browser's gamepads, through SDL's game controllers; without them
+    // the keys and the touch controls still play.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The canvas shows black until the first frame (the page's style says
     // so), which spares the page a copy of a black frame at its busiest.
     frame_clear(web.frame);
@@ -64,9 +67,12 @@ void display_set_title(const char* text) {
 
 void display_close() { sdl_close(web.window, web.sdl_started); }
 
-void web_display_take_events(MainLoop& loop) {
+void web_display_take_events(MainLoop& loop, PadSource& pads) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) sdl_input_take_event(event, loop.keys);
+    while (SDL_PollEvent(&event)) {
+        pad_source_take_event(pads, event, loop.keys);
+        sdl_input_take_event(event, loop.keys);
+    }
 }
 
 // Every pixel opaque, as the canvas shows it over the page.

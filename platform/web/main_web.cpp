@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/main_loop.h"
+#include "platform/pad_source.h"
 #include "platform/sdl_input.h"
 #include "platform/web/display_web.h"
 
@@ -22,6 +23,7 @@ constexpr double kWarmUpSliceMs = 4;
 constexpr double kLongestCatchUpMs = 100;
 
 MainLoop loop;
+PadSource pads;
 bool warmed_up;
 double next_pass_at;  // in the page's milliseconds
 // The directions the fingers on the page's touch controls hold; the page's
@@ -48,12 +50,13 @@ EM_JS(int, test_holds_frame, (int count), {
 // so that the page learns the exit status.
 [[noreturn]] void end_game() {
     emscripten_cancel_main_loop();
+    pad_source_close(pads);
     display_close();
     emscripten_force_exit(0);
 }
 
 // Every source adds the directions it holds.
-unsigned held_directions() { return sdl_held_directions() | touch_held; }
+unsigned held_directions() { return sdl_held_directions() | pad_source_held(pads) | touch_held; }
 
 void warm_up_slice() {
     const double slice_end = emscripten_get_now() + kWarmUpSliceMs;
@@ -88,7 +91,7 @@ void due_passes() {
 }
 
 void tick() {
-    web_display_take_events(loop);
+    web_display_take_events(loop, pads);
     if (warmed_up) {
         due_passes();
     } else {

@@ -12,14 +12,19 @@ add_executable(rizidi_web platform/web/main_web.cpp)
 target_link_libraries(rizidi_web PRIVATE rizidi_display_web)
 rizidi_warnings(rizidi_web)
 # One thread, in the browser's own loop. Memory is fixed: the game allocates
-# nothing after start, and the canvas shows the frame straight from it. The
-# runtime ends with the game, so that the page learns its exit status.
+# nothing after start, and the canvas shows the frame straight from it; what
+# SDL allocates as it starts is served by the small allocator, some 3 KB
+# lighter for the page. The runtime ends with the game, so that the page
+# learns its exit status.
 target_link_options(rizidi_web PRIVATE
-  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0)
-# The closure compiler (scripts/web.sh installs it) makes the page's
-# JavaScript a third smaller.
-if(DEFINED ENV{EM_CLOSURE_COMPILER})
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0 -sMALLOC=emmalloc)
+# The closure compiler (scripts/web.sh installs it, and names it when it
+# configures the build) makes the page's JavaScript a third smaller.
+set(RIZIDI_CLOSURE_COMPILER "" CACHE FILEPATH "The closure compiler for the page's JavaScript")
+set(rizidi_link_environment NODE_PATH=/usr/share/nodejs)
+if(RIZIDI_CLOSURE_COMPILER)
   target_link_options(rizidi_web PRIVATE --closure 1)
+  list(APPEND rizidi_link_environment EM_CLOSURE_COMPILER=${RIZIDI_CLOSURE_COMPILER})
 endif()
 set_target_properties(rizidi_web PROPERTIES OUTPUT_NAME rizidi)
 
@@ -43,8 +48,10 @@ add_custom_command(OUTPUT index.html service-worker.js
 add_custom_target(rizidi_web_page ALL DEPENDS index.html service-worker.js)
 
 # Emscripten 3.1.6 finds its JavaScript optimiser's parser, acorn, among
-# Debian's Node modules only when told where they are.
-set_property(TARGET rizidi_web rizidi-replay PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+# Debian's Node modules only when told where they are, and the closure
+# compiler where it was set up.
+list(JOIN rizidi_link_environment " " rizidi_link_environment)
+set_property(TARGET rizidi_web rizidi-replay PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env ${rizidi_link_environment}")
 
 # The replay tool under Node, on the real file system. Its .wasm is read and
 # compiled at once, not fetched: Node 20 has a fetch that takes no file paths.

@@ -1,0 +1,174 @@
+// A gamepad in the page, in headless Chromium: a pad as a browser reports it
+// through the Gamepad API (standard mapping), made by the test. Its d-pad and
+// left stick walk as the arrow keys do, Back ends the game, a pad unplugged
+// lets go at once, and the status line speaks of it.
+
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  assertCanvasIsReplay,
+  holdAtFrame,
+  launchBrowser,
+  passOfFrame,
+  startServer,
+  statusText,
+  waitFor,
+  withGame as withGameOn,
+} from "./harness.mjs";
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await startServer();
+  chromium = await launchBrowser();
+});
+
+after(async () => {
+  await chromium?.close();
+  server?.server.close();
+});
+
+const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
+
+// The page's gamepads, as navigator.getGamepads() gives them: the test's own,
+// each with the standard mapping's 17 buttons and 4 axes.
+const fakeGamepads = () => {
+  window.testPads = [];
+  navigator.getGamepads = () => window.testPads.slice();
+  window.testPad = (index, change) => {
+    let pad = window.testPads[index];
+    const plugging = !pad;
+    if (plugging) {
+      pad = {
+        id: `Test Pad ${index} (STANDARD GAMEPAD Vendor: 1209 Product: 0001)`,
+        index,
+        connected: true,
+        mapping: "standard",
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      window.testPads[index] = pad;
+    }
+    for (const [button, down] of Object.entries(change.buttons ?? {})) {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    }
+    for (const [axis, value] of Object.entries(change.axes ?? {})) pad.axes[axis] = value;
+    pad.timestamp = performance.now();
+    if (plugging) {
+      const event = new Event("gamepadconnected");
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    }
+  };
+  window.unplugTestPad = (index) => {
+    const pad = window.testPads[index];
+    delete window.testPads[index];
+    pad.connected = false;
+    const event = new Event("gamepaddisconnected");
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  };
+};
+
+const pad = (page, index, change) => page.evaluate((i, c) => window.testPad(i, c), index, change);
+
+// A pad plugged in, and the page's loop given a few of its turns, so that the
+// game has opened it: what a pad holds as it comes is not yet the game's, as
+// a browser shows a pad to the page only once one of its buttons is pressed.
+async function plug(page, index) {
+  await pad(page, index, {});
+  await turns(page);
+}
+
+// A few of the page loop's turns, each of which reads the pads.
+async function turns(page) {
+  for (let turn = 0; turn < 3; ++turn) {
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0))));
+  }
+}
+// The standard mapping's buttons and the left stick's axes.
+const dpadUp = 12;
+const dpadRight = 15;
+const back = 8;
+const stickX = 0;
+const stickY = 1;
+
+test("a gamepad's d-pad and left stick walk as the arrow keys do; unplugged, it lets go at once", async () => {
+  await withGame({}, async (page) => {
+    await page.evaluate(fakeGamepads);
+    const start = await holdAtFrame(page, 1);
+    await plug(page, 0);
+    await pad(page, 0, { buttons: { [dpadRight]: true } });
+    await waitFor(page, () => /gamepad/.test(document.getElementById("status").textContent), "the status line");
+    assert.match(await statusText(page), /^Arrow keys or a gamepad walk; Escape or Back ends the game\.$/);
+    const changes = [[passOfFrame(start) + 1, "R"]];
+    const dpad = await holdAtFrame(page, start + 30);
+    await assertCanvasIsReplay(page, dpad, changes);
+
+    // The stick up and to the left, past its dead zone, with the d-pad let go. A stick moves through its
+    // travel, read on the way, as a browser samples it; SDL takes the first reading of an axis for where it
+    // rests.
+    await pad(page, 0, { buttons: { [dpadRight]: false }, axes: { [stickX]: -0.1, [stickY]: -0.1 } });
+    await turns(page);
+    await pad(page, 0, { axes: { [stickX]: -0.8, [stickY]: -0.8 } });
+    changes.push([passOfFrame(dpad) + 1, "UL"]);
+    const stick = await holdAtFrame(page, dpad + 30);
+    await assertCanvasIsReplay(page, stick, changes);
+
+    // Within the dead zone the stick holds nothing; a second pad's d-pad walks too.
+    await pad(page, 0, { axes: { [stickX]: 0.15, [stickY]: -0.15 } });
+    await plug(page, 1);
+    await pad(page, 1, { buttons: { [dpadUp]: true } });
+    changes.push([passOfFrame(stick) + 1, "U"]);
+    const second = await holdAtFrame(page, stick + 30);
+    await assertCanvasIsReplay(page, second, changes);
+
+    await page.evaluate(() => window.unplugTestPad(1));
+    changes.push([passOfFrame(second) + 1, "-"]);
+    const unplugged = await holdAtFrame(page, second + 30);
+    await assertCanvasIsReplay(page, unplugged, changes);
+  });
+});
+
+test("a gamepad held as the page loses the focus lets go until it is pressed again", async () => {
+  await withGame({}, async (page) => {
+    await page.evaluate(fakeGamepads);
+    const start = await holdAtFrame(page, 1);
+    await plug(page, 0);
+    await pad(page, 0, { buttons: { [dpadRight]: true } });
+    const changes = [[passOfFrame(start) + 1, "R"]];
+    const held = await holdAtFrame(page, start + 20);
+    await assertCanvasIsReplay(page, held, changes);
+
+    // The focus goes and comes back while Right stays down: it reads as let go.
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    await turns(page);
+    await page.evaluate(() => window.dispatchEvent(new Event("focus")));
+    changes.push([passOfFrame(held) + 1, "-"]);
+    const away = await holdAtFrame(page, held + 20);
+    await assertCanvasIsReplay(page, away, changes);
+
+    await pad(page, 0, { buttons: { [dpadRight]: false } });
+    await turns(page);
+    await pad(page, 0, { buttons: { [dpadRight]: true } });
+    changes.push([passOfFrame(away) + 1, "R"]);
+    const again = await holdAtFrame(page, away + 20);
+    await assertCanvasIsReplay(page, again, changes);
+  });
+});
+
+test("a gamepad's Back ends the game as Escape does", async () => {
+  await withGame({}, async (page) => {
+    await page.evaluate(fakeGamepads);
+    await holdAtFrame(page, 1);
+    await plug(page, 0);
+    await pad(page, 0, { buttons: { [back]: true } });
+    await page.evaluate(() => {
+      delete Module.holdAtFrame;
+    });
+    await waitFor(page, () => document.getElementById("status").textContent.includes("ended"), "the end of the game");
+    assert.equal(await statusText(page), "The game has ended. Reload the page to play again.");
+  });
+});
