@@ -42,18 +42,22 @@ EM_JS(void, canvas_show, (), { Module['canvasContext'].putImageData(Module['canv
 
 }  // namespace
 
+void web_display_start_video() {
+    if (!web.sdl_started) web.sdl_started = SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
+void web_display_make_window() {
+    if (web.sdl_started && web.window == nullptr) web.window = sdl_create_window();
+}
+
 Frame* display_open() {
-    if (web.sdl_started || canvas_open(web.rgba, kScreenWidth, kScreenHeight) == 0) return nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-    web.sdl_started = true;
-    web.window = sdl_create_window();
+    if (canvas_open(web.rgba, kScreenWidth, kScreenHeight) == 0) return nullptr;
+    web_display_start_video();
+    web_display_make_window();
     if (web.window == nullptr) {
         display_close();
         return nullptr;
     }
-    // The browser's gamepads, through SDL's game controllers; without them
-    // the keys and the touch controls still play.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     // The canvas shows black until the first frame (the page's style says
     // so), which spares the page a copy of a black frame at its busiest.
     frame_clear(web.frame);
@@ -66,6 +70,9 @@ void display_set_title(const char* text) {
 }
 
 void display_close() { sdl_close(web.window, web.sdl_started); }
+
+// Without them the keys and the touch controls still play.
+void web_display_start_pads() { SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); }
 
 void web_display_take_events(MainLoop& loop, PadSource& pads) {
     SDL_Event event;

@@ -1,8 +1,9 @@
 // The game in a web page, in the browser's own loop: the page's thread is
-// never held for long. The warm-up runs in slices of a few milliseconds, each
-// its own task; then, at every frame the browser paints, the passes whose
-// time has come run, 100 a second, and the last frame drawn goes to the
-// canvas.
+// never held for long. The display opens in steps, a task each (SDL's video,
+// its window, the rest), and its game controllers start in the next; the
+// warm-up runs in slices of some 10 ms, each its own task; then, at every
+// frame the browser paints, the passes whose time has come run, 100 a
+// second, and the last frame drawn goes to the canvas.
 
 #include <emscripten.h>
 
@@ -14,9 +15,10 @@
 
 namespace {
 
-// A slice of the warm-up is a few milliseconds: short enough that the page
-// stays responsive, long enough that the warm-up is not slowed by yielding.
-constexpr double kWarmUpSliceMs = 4;
+// A slice of the warm-up is some 10 ms: well short of the 50 ms beyond which
+// a page feels stuck, long enough that giving the browser its turn between
+// slices costs the warm-up little.
+constexpr double kWarmUpSliceMs = 10;
 // Passes are due at deadlines a pause apart, so that late timers do not slow
 // the game. After a longer gap (a hidden page, a test holding a frame) the
 // rhythm starts afresh rather than catching up in a burst.
@@ -24,7 +26,9 @@ constexpr double kLongestCatchUpMs = 100;
 
 MainLoop loop;
 PadSource pads;
-bool warmed_up;
+// What the page's next turn does.
+enum class Stage { start_video, make_window, open_display, start_pads, warm_up, play };
+Stage stage = Stage::start_video;
 double next_pass_at;  // in the page's milliseconds
 // The directions the fingers on the page's touch controls hold; the page's
 // script sets them.
@@ -66,7 +70,7 @@ void warm_up_slice() {
         if (after == AfterPass::show_frame) {
             // The last pass of the warm-up drew the first frame: from now on
             // the game runs at the pace of the browser's painting.
-            warmed_up = true;
+            stage = Stage::play;
             web_display_show();
             note_frames_drawn(loop.frames_drawn);
             next_pass_at = emscripten_get_now() + kFramePauseMs;
@@ -91,11 +95,36 @@ void due_passes() {
 }
 
 void tick() {
-    web_display_take_events(loop, pads);
-    if (warmed_up) {
-        due_passes();
-    } else {
-        warm_up_slice();
+    switch (stage) {
+        case Stage::start_video:
+            web_display_start_video();
+            stage = Stage::make_window;
+            return;
+        case Stage::make_window:
+            web_display_make_window();
+            stage = Stage::open_display;
+            return;
+        case Stage::open_display: {
+            const int error = main_loop_start(loop);
+            if (error != 0) {
+                emscripten_cancel_main_loop();
+                emscripten_force_exit(error);
+            }
+            stage = Stage::start_pads;
+            return;
+        }
+        case Stage::start_pads:
+            web_display_start_pads();
+            stage = Stage::warm_up;
+            return;
+        case Stage::warm_up:
+            web_display_take_events(loop, pads);
+            warm_up_slice();
+            return;
+        case Stage::play:
+            web_display_take_events(loop, pads);
+            due_passes();
+            return;
     }
 }
 
@@ -106,9 +135,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rizidi_hold_by_touch(unsigned held) {
 }
 
 int main() {
-    const int error = main_loop_start(loop);
-    if (error != 0) return error;
-    // Each slice of the warm-up is a task of its own, queued at once.
+    // Each turn until the first frame is a task of its own, queued at once.
     emscripten_set_main_loop(tick, 0, false);
     emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     emscripten_exit_with_live_runtime();

@@ -1,7 +1,7 @@
 // The browser build's figures, printed, with no goal asserted: navigation to
 // the first frame, the longest tasks of the page's main thread, passes a
-// second in headless Chromium, the gzipped size of what a first visit
-// downloads, and rizidi-replay under Node against the native one.
+// second in headless Chromium and a hidden tab's, the gzipped size of what a
+// first visit downloads, and rizidi-replay under Node against the native one.
 //   node measure.mjs [--phone] [NATIVE-RIZIDI-REPLAY]    (npm run measure)
 // --phone loads the page as a mid-range phone would, as mobile page audits
 // do: a phone's screen and touch (Chromium's emulation of a Pixel 5) and the
@@ -41,8 +41,9 @@ const span = (values, digits = 0) =>
 const traceCategories = ["toplevel", "devtools.timeline", "disabled-by-default-devtools.timeline", "loading",
   "blink.user_timing"];
 
+// Each load a first visit, in a browser context of its own.
 async function openPage(browser, url, { traced = false } = {}) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   if (phone) {
     await page.emulate(KnownDevices["Pixel 5"]);
     await page.emulateCPUThrottling(4);
@@ -93,7 +94,7 @@ try {
     longestBeforeFrame.push(longest(tasks, 0, first + watchAfterFirstFrameMs));
     longestAfterPaint.push(longest(tasks, paint, first + watchAfterFirstFrameMs));
     downloaded = [...new Set(fetched)];
-    await page.close();
+    await page.browserContext().close();
   }
   console.log(phone ? "as a phone: Pixel 5 emulation, the CPU slowed 4 times" : "as a desktop browser");
   console.log(`navigation to first frame: ${span(firstFrames)} ms over ${loads} loads`);
@@ -109,14 +110,38 @@ try {
     await page.evaluate((ms) => new Promise((done) => setTimeout(done, ms)), rateSeconds * 1000);
     const [frames1, time1] = await count();
     rates.push(((frames1 - frames0) * 1000) / (time1 - time0));
-    await page.close();
+    await page.browserContext().close();
   }
   console.log(`passes a second: ${span(rates, 1)} over ${rateRuns} runs of ${rateSeconds} s`);
+
+  // A tab hidden behind another, then shown again: no pass while hidden, and
+  // back in view the game's own pace, not a burst to catch up.
+  const { page: hidden } = await openPage(chromium.browser, url);
+  await waitFor(hidden, () => Module.framesDrawn >= 100, "a second of frames");
+  const front = await hidden.browserContext().newPage();
+  await front.bringToFront();
+  await waitFor(hidden, () => document.visibilityState === "hidden", "the page hidden");
+  const whileHidden = await hidden.evaluate((ms) => new Promise((done) => {
+    const before = Module.framesDrawn;
+    setTimeout(() => done(Module.framesDrawn - before), ms);
+  }), 2000);
+  await hidden.bringToFront();
+  await waitFor(hidden, () => document.visibilityState === "visible", "the page shown");
+  const backInView = await hidden.evaluate((ms) => new Promise((done) => {
+    const before = Module.framesDrawn;
+    setTimeout(() => done(Module.framesDrawn - before), ms);
+  }), 200);
+  console.log(`hidden for 2 s: ${whileHidden} passes; the first 200 ms back in view: ${backInView} passes`);
+  await hidden.browserContext().close();
 } finally {
   await chromium.close();
   server.close();
 }
 
+// A first visit also fetches the service worker and every file it keeps.
+const worker = readFileSync(join(webDir, "service-worker.js"), "utf8");
+const kept = Object.keys(JSON.parse(worker.match(/const files = (\{[^}]*\})/)[1])).map((name) => `/${name.split("?")[0]}`);
+downloaded = [...new Set([...downloaded, "/service-worker.js", ...kept].map((path) => (path === "/./" ? "/" : path)))];
 let total = 0;
 for (const path of downloaded) {
   const file = path === "/" ? "index.html" : basename(path);
