@@ -8,6 +8,7 @@ import { after, before, test } from "node:test";
 
 import {
   assertCanvasIsReplay,
+  fakeGamepads,
   holdAtFrame,
   launchBrowser,
   passOfFrame,
@@ -31,46 +32,6 @@ after(async () => {
 });
 
 const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
-
-// The page's gamepads, as navigator.getGamepads() gives them: the test's own,
-// each with the standard mapping's 17 buttons and 4 axes.
-const fakeGamepads = () => {
-  window.testPads = [];
-  navigator.getGamepads = () => window.testPads.slice();
-  window.testPad = (index, change) => {
-    let pad = window.testPads[index];
-    const plugging = !pad;
-    if (plugging) {
-      pad = {
-        id: `Test Pad ${index} (STANDARD GAMEPAD Vendor: 1209 Product: 0001)`,
-        index,
-        connected: true,
-        mapping: "standard",
-        axes: [0, 0, 0, 0],
-        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
-      };
-      window.testPads[index] = pad;
-    }
-    for (const [button, down] of Object.entries(change.buttons ?? {})) {
-      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
-    }
-    for (const [axis, value] of Object.entries(change.axes ?? {})) pad.axes[axis] = value;
-    pad.timestamp = performance.now();
-    if (plugging) {
-      const event = new Event("gamepadconnected");
-      event.gamepad = pad;
-      window.dispatchEvent(event);
-    }
-  };
-  window.unplugTestPad = (index) => {
-    const pad = window.testPads[index];
-    delete window.testPads[index];
-    pad.connected = false;
-    const event = new Event("gamepaddisconnected");
-    event.gamepad = pad;
-    window.dispatchEvent(event);
-  };
-};
 
 const pad = (page, index, change) => page.evaluate((i, c) => window.testPad(i, c), index, change);
 

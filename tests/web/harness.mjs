@@ -290,3 +290,45 @@ export async function withGame(browser, url, options, body) {
     await game.page.close();
   }
 }
+
+// The page's gamepads, as navigator.getGamepads() gives them, the caller's
+// own, each with the standard mapping's 17 buttons and 4 axes: run in the
+// page, it gives it testPad(index, {buttons, axes}), which plugs the pad in
+// if need be and sets what it holds, and unplugTestPad(index).
+export const fakeGamepads = () => {
+  window.testPads = [];
+  navigator.getGamepads = () => window.testPads.slice();
+  window.testPad = (index, change) => {
+    let pad = window.testPads[index];
+    const plugging = !pad;
+    if (plugging) {
+      pad = {
+        id: `Test Pad ${index} (STANDARD GAMEPAD Vendor: 1209 Product: 0001)`,
+        index,
+        connected: true,
+        mapping: "standard",
+        axes: [0, 0, 0, 0],
+        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      window.testPads[index] = pad;
+    }
+    for (const [button, down] of Object.entries(change.buttons ?? {})) {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    }
+    for (const [axis, value] of Object.entries(change.axes ?? {})) pad.axes[axis] = value;
+    pad.timestamp = performance.now();
+    if (plugging) {
+      const event = new Event("gamepadconnected");
+      event.gamepad = pad;
+      window.dispatchEvent(event);
+    }
+  };
+  window.unplugTestPad = (index) => {
+    const pad = window.testPads[index];
+    delete window.testPads[index];
+    pad.connected = false;
+    const event = new Event("gamepaddisconnected");
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  };
+};
