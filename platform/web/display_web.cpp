@@ -42,8 +42,11 @@ EM_JS(void, canvas_show, (), { Module['canvasContext'].putImageData(Module['canv
 
 }  // namespace
 
+// Without a canvas to draw on there is no display, and nothing of SDL starts.
 void web_display_start_video() {
-    if (!web.sdl_started) web.sdl_started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!web.sdl_started && canvas_open(web.rgba, kScreenWidth, kScreenHeight) != 0) {
+        web.sdl_started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
 }
 
 void web_display_make_window() {
@@ -51,7 +54,6 @@ void web_display_make_window() {
 }
 
 Frame* display_open() {
-    if (canvas_open(web.rgba, kScreenWidth, kScreenHeight) == 0) return nullptr;
     web_display_start_video();
     web_display_make_window();
     if (web.window == nullptr) {
