@@ -94,16 +94,15 @@ make_deb() {
     cpack --config "$work/deb/CPackConfig.cmake" -G DEB -B "$work/deb-package"
 }
 
-# The page's files, as README.md's "Play in a browser" names them.
-web_page_files=(index.html rizidi.js rizidi.wasm rizidi-32.png)
+# The page's files, as the build lists them (build-web/page-files.txt).
 make_web_archive() {
     local name=rizidi-$version-web
     bash "$source_dir/scripts/web.sh"
     mkdir -p "$work/web/$name"
     local file
-    for file in "${web_page_files[@]}"; do
+    while read -r file; do
         cp "$source_dir/build-web/$file" "$work/web/$name/"
-    done
+    done <"$source_dir/build-web/page-files.txt"
     chmod -R u=rwX,go=rX "$work/web"
     # Sorted, with the time of the last commit and no owner's name; gzip
     # without the name and time of its input.

@@ -146,10 +146,14 @@ if ((${#webs[@]} > 0)); then
     TZ=UTC tar -tvzf "$web" --full-time >"$work/web.listing"
     tar_listing_fixed "the web archive" 0/0 "$work/web.listing"
     page="rizidi-$version-web"
-    expected=$(for file in "" index.html rizidi-32.png rizidi.js rizidi.wasm; do echo "$page/$file"; done)
-    [[ $(tar -tzf "$web") == "$expected" ]] || fail "the web archive holds $(tar -tzf "$web" | paste -sd' '), not the page"
     mkdir "$work/web"
     tar -xzf "$web" -C "$work/web"
+    # The page, its service worker, and every file the worker keeps for it.
+    kept=$(sed -n 's|^  "\([^"?]*\)[^"]*": "[0-9a-f]*",\{0,1\}$|\1|p' "$work/web/$page/service-worker.js" 2>/dev/null |
+        sed 's|^\./$|index.html|')
+    expected=$( (echo; printf '%s\n' service-worker.js $kept) | sed "s|^|$page/|" | LC_ALL=C sort)
+    [[ $(tar -tzf "$web" | LC_ALL=C sort) == "$expected" ]] ||
+        fail "the web archive holds $(tar -tzf "$web" | paste -sd' '), not the page, its worker and the files it keeps"
     unpacked_paths_absent "$work/web"
 fi
 

@@ -1,4 +1,5 @@
-# Writes the page and its service worker once the program is built. Every
+# Writes the page and its service worker once the program is built, and
+# page-files.txt, the list of the page's files. Every
 # file of a release is asked for under the release's name (rizidi.js?release=
 # ID, the wasm, the manifest and the icon likewise), ID a digest of them all,
 # so that a page can only ever get the files of its own release, from the
@@ -40,3 +41,10 @@ string(SUBSTRING "${release_id}" 0 12 release_id)
 set(RIZIDI_RELEASE "rizidi-${VERSION}-${release_id}")
 set(RIZIDI_RELEASE_FILES "{\n${listing}\n}")
 configure_file("${WORKER_TEMPLATE}" "${WEB_DIR}/service-worker.js" @ONLY)
+
+# The page's files, which a site serves: those the worker keeps, and itself.
+list(SORT program_files)
+set(page_files index.html service-worker.js ${program_files} ${other_files})
+list(SORT page_files)
+list(JOIN page_files "\n" page_listing)
+file(WRITE "${WEB_DIR}/page-files.txt" "${page_listing}\n")
