@@ -4,34 +4,20 @@
 // lets go at once, and the status line speaks of it.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   assertCanvasIsReplay,
   fakeGamepads,
   holdAtFrame,
-  launchBrowser,
   passOfFrame,
-  startServer,
   statusText,
   waitFor,
-  withGame as withGameOn,
 } from "./harness.mjs";
+import { gameSuite } from "./suite.mjs";
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.server.close();
-});
-
-const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
+const suite = gameSuite();
+const { withGame } = suite;
 
 const pad = (page, index, change) => page.evaluate((i, c) => window.testPad(i, c), index, change);
 

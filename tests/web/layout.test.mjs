@@ -4,35 +4,21 @@
 // largest 4:3 of the screen, left again by Escape without ending the game.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   assertCanvasIsReplay,
   frameHeight,
   frameWidth,
   holdAtFrame,
-  launchBrowser,
   releaseHold,
-  startServer,
   statusText,
   waitFor,
-  withGame as withGameOn,
 } from "./harness.mjs";
+import { gameSuite } from "./suite.mjs";
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.server.close();
-});
-
-const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
+const suite = gameSuite();
+const { withGame } = suite;
 
 // Where the canvas lies, what room the page gives it, and how it is drawn.
 const layoutOf = (page) =>

@@ -74,6 +74,13 @@ function pageTasks(trace, url) {
   return { tasks, paint: paint ? ms(paint.ts) : 0 };
 }
 
+// The passes a page runs in the next ms milliseconds.
+const passesWithin = (page, ms) =>
+  page.evaluate((wait) => new Promise((done) => {
+    const before = Module.framesDrawn;
+    setTimeout(() => done(Module.framesDrawn - before), wait);
+  }), ms);
+
 const longest = (tasks, from, to) =>
   Math.max(0, ...tasks.filter(([start]) => start >= from && start <= to).map(([, duration]) => duration));
 
@@ -121,16 +128,10 @@ try {
   const front = await hidden.browserContext().newPage();
   await front.bringToFront();
   await waitFor(hidden, () => document.visibilityState === "hidden", "the page hidden");
-  const whileHidden = await hidden.evaluate((ms) => new Promise((done) => {
-    const before = Module.framesDrawn;
-    setTimeout(() => done(Module.framesDrawn - before), ms);
-  }), 2000);
+  const whileHidden = await passesWithin(hidden, 2000);
   await hidden.bringToFront();
   await waitFor(hidden, () => document.visibilityState === "visible", "the page shown");
-  const backInView = await hidden.evaluate((ms) => new Promise((done) => {
-    const before = Module.framesDrawn;
-    setTimeout(() => done(Module.framesDrawn - before), ms);
-  }), 200);
+  const backInView = await passesWithin(hidden, 200);
   console.log(`hidden for 2 s: ${whileHidden} passes; the first 200 ms back in view: ${backInView} passes`);
   await hidden.browserContext().close();
 } finally {

@@ -5,38 +5,24 @@
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   assertCanvasIsReplay,
   countKeyEvents,
   holdAtFrame,
-  launchBrowser,
   passOfFrame,
   pressKey,
   releaseHold,
-  startServer,
   statusText,
   waitFor,
   webDir,
   windowTitle,
-  withGame as withGameOn,
 } from "./harness.mjs";
+import { gameSuite } from "./suite.mjs";
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.server.close();
-});
-
-const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
+const suite = gameSuite();
+const { withGame } = suite;
 
 test("the first frame appears under the window's title, and the page takes the keys at once", async () => {
   await withGame({}, async (page) => {
@@ -96,7 +82,7 @@ test("while another page has the focus the page says to click, and the keys held
     const rightFrom = passOfFrame(start) + 1;
     const away = await holdAtFrame(page, start + 20);
 
-    const other = await chromium.browser.newPage();
+    const other = await suite.chromium.browser.newPage();
     try {
       await other.bringToFront();
       await waitFor(page, () => !document.hasFocus(), "the page to lose the focus");
@@ -153,7 +139,7 @@ test("Escape ends the game, and the page says so and how to play again", async (
 });
 
 test("a page without a canvas to draw on gets the game's report of error 1, and says so", async () => {
-  const page = await chromium.browser.newPage();
+  const page = await suite.chromium.browser.newPage();
   try {
     const errors = [];
     page.on("console", (message) => {
@@ -169,7 +155,7 @@ test("a page without a canvas to draw on gets the game's report of error 1, and 
       const html = (await response.text()).replace(/<canvas id="canvas"[^>]*><\/canvas>/, '<div id="canvas"></div>');
       return request.respond({ status: 200, contentType: "text/html; charset=utf-8", body: html });
     });
-    await page.goto(server.url, { waitUntil: "load" });
+    await page.goto(suite.server.url, { waitUntil: "load" });
     await waitFor(page, () => document.getElementById("status").textContent.includes("error"), "the error");
     // The report names the source line that opens the display.
     const source = readFileSync(new URL("../../platform/main_loop.cpp", import.meta.url), "utf8").split("\n");
@@ -184,7 +170,7 @@ test("a page without a canvas to draw on gets the game's report of error 1, and 
 });
 
 test("opened as a file, the page says to serve it over HTTP rather than wait for ever", async () => {
-  const page = await chromium.browser.newPage();
+  const page = await suite.chromium.browser.newPage();
   try {
     await page.goto(`file://${webDir}/index.html`, { waitUntil: "load" });
     assert.match(await statusText(page), /^Serve this folder over HTTP to play/);

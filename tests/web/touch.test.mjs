@@ -6,32 +6,18 @@
 // and the page speaks to what the player has.
 
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   assertCanvasIsReplay,
   holdAtFrame,
-  launchBrowser,
   passOfFrame,
-  startServer,
   statusText,
-  withGame as withGameOn,
 } from "./harness.mjs";
+import { gameSuite } from "./suite.mjs";
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.server.close();
-});
-
-const withGame = (options, body) => withGameOn(chromium.browser, server.url, options, body);
+const suite = gameSuite();
+const { withGame } = suite;
 const names = ["Up", "Down", "Left", "Right"];
 
 // Each arrow's box, by its accessible name, and the canvas's.
