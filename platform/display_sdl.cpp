@@ -9,12 +9,15 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/display.h"
+#include "platform/frame_scaler.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
 
@@ -25,10 +28,16 @@ struct DesktopWindow {
     bool sdl_started;
     // Where the game draws: the window's own surface where its pixels are
     // laid out as a frame, so that showing it copies nothing; else own_frame,
-    // copied into the surface to be shown.
+    // scaled into the surface (in full screen, on a dense screen) or, in a
+    // pixel format the scaler does not write, copied.
     Frame* shown;
     Frame own_frame;
+    bool scaled;
+    FrameScaler scaler;
     bool expose_pending;
+    // The window's size out of full screen: the frame's, times the desktop's
+    // scale where the system scales windows.
+    int window_width, window_height;
 };
 
 DesktopWindow desktop;
@@ -51,10 +60,26 @@ bool surface_is_frame(const SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
+// Whether the scaler can write the surface's pixels: 32-bit words, the
+// colour in the low 24 bits, red and blue either way round.
+bool surface_takes_scaled(const SDL_Surface* surface) {
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0) return false;
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888 ||
+           format == SDL_PIXELFORMAT_ABGR8888;
+}
+
 // Points the game's drawing at the window's surface if it will do, else at a
-// frame of our own.
+// frame of our own, scaled into the surface where the scaler can write it.
 Frame* frame_to_draw_into(SDL_Surface* surface) {
-    return surface_is_frame(surface) ? new (surface->pixels) Frame : &desktop.own_frame;
+    if (surface_is_frame(surface)) return new (surface->pixels) Frame;
+    desktop.scaled = surface_takes_scaled(surface);
+    if (desktop.scaled) {
+        const Uint32 format = surface->format->format;
+        frame_scaler_target(desktop.scaler, surface->pixels, surface->pitch, surface->w, surface->h,
+                            format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888);
+    }
+    return &desktop.own_frame;
 }
 
 // The display connection is gone, and every window with it: the game cannot
@@ -94,6 +119,29 @@ void watch_x_connection() {
 void watch_x_connection() {}
 #endif
 
+// Windows tells a program that declares itself aware of the display's scale
+// (its manifest does, packaging/windows/rizidi.manifest) the dots per inch the
+// scale gives, 96 at 100 %, and draws its window unscaled: the window takes
+// the size the scale gives it, which the picture fills by the scaler, each
+// picture pixel a whole block of device pixels at 200 %. At 150 % no whole
+// factor fits 1200 x 900: the picture is scaled there as in full screen, a
+// picture pixel one or two device pixels wide by turns, crisp rather than
+// blurred by the system's stretching, and the size is the one every other
+// window takes. Elsewhere the window keeps the frame's size: SDL tells X11's
+// physical dots per inch rather than a scale, and on Wayland SDL itself
+// fills the output's buffer scale (SDL_WINDOW_ALLOW_HIGHDPI).
+constexpr float kWindowsBaseDpi = 96.0F;
+
+void window_size_for_desktop(const char* driver) {
+    desktop.window_width = kScreenWidth;
+    desktop.window_height = kScreenHeight;
+    float dpi = 0;
+    if (std::strcmp(driver, "windows") != 0 || SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) return;
+    if (dpi <= kWindowsBaseDpi) return;
+    desktop.window_width = static_cast<int>(std::lround(kScreenWidth * dpi / kWindowsBaseDpi));
+    desktop.window_height = static_cast<int>(std::lround(kScreenHeight * dpi / kWindowsBaseDpi));
+}
+
 // Without a display, probing the video drivers can make a system library print
 // to the standard error stream, where the game's error report must stand
 // alone. Windows has one video driver, which prints nothing.
@@ -113,12 +161,25 @@ bool init_video_quietly() {
 #endif
 }
 
-// Shows the window's surface, after copying the frame into it unless the
-// game drew there.
-void show_surface() {
+// Shows the window's surface, after putting the frame into it unless the
+// game drew there. Scaled, only the bands of rows that changed are sent, but
+// all of it when the window asks to be drawn again.
+void show_surface(bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(desktop.window);
     if (surface == nullptr) return;
-    if (desktop.shown == &desktop.own_frame) sdl_copy_frame(desktop.own_frame, surface);
+    if (desktop.shown == &desktop.own_frame && desktop.scaled) {
+        ScreenRect changed[kBandCount];
+        const int count = frame_scaler_show(desktop.scaler, desktop.own_frame, changed);
+        if (!whole) {
+            SDL_Rect rects[kBandCount];
+            for (int i = 0; i < count; ++i)
+                rects[i] = {changed[i].x, changed[i].y, changed[i].width, changed[i].height};
+            if (count > 0) SDL_UpdateWindowSurfaceRects(desktop.window, rects, count);
+            return;
+        }
+    } else if (desktop.shown == &desktop.own_frame) {
+        sdl_copy_frame(desktop.own_frame, surface);
+    }
     SDL_UpdateWindowSurface(desktop.window);
 }
 
@@ -164,6 +225,25 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
     }
 }
 
+// Desktop full screen (the display's mode unchanged) on the display the
+// window is on, and back to the window as it was made: its size, its fixed
+// limits, centred on that display.
+void switch_full_screen(MainLoop& loop) {
+    SDL_Window* window = desktop.window;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, desktop.window_width, desktop.window_height);
+        sdl_limit_window_size(window, desktop.window_width, desktop.window_height);
+        const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    // The surface of the new size, if SDL has made it already; else the
+    // change of size that follows brings it.
+    take_new_surface(loop);
+}
+
 }  // namespace
 
 Frame* display_open() {
@@ -193,7 +273,8 @@ Frame* display_open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (std::strcmp(driver, "x11") == 0) watch_x_connection();
-    desktop.window = sdl_create_window();
+    window_size_for_desktop(driver);
+    desktop.window = sdl_create_window(desktop.window_width, desktop.window_height, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Surface* surface = desktop.window != nullptr ? SDL_GetWindowSurface(desktop.window) : nullptr;
     if (surface == nullptr) {
         display_close();
@@ -201,7 +282,7 @@ Frame* display_open() {
     }
     desktop.shown = frame_to_draw_into(surface);
     frame_clear(*desktop.shown);
-    show_surface();
+    show_surface(true);
     desktop.expose_pending = false;
     return desktop.shown;
 }
@@ -218,6 +299,8 @@ void display_close() {
 void sdl_display_take_events(MainLoop& loop) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // The switch is still a key typed, as the game's other keys.
+        if (event.type == SDL_KEYDOWN && sdl_is_full_screen_switch(event.key)) switch_full_screen(loop);
         if (sdl_input_take_event(event, loop.keys)) continue;
         if (event.type == SDL_WINDOWEVENT) take_window_event(loop, event.window);
         if (event.type == SDL_QUIT) take_quit(loop);
@@ -225,6 +308,14 @@ void sdl_display_take_events(MainLoop& loop) {
 }
 
 void sdl_display_show(bool frame_drawn) {
-    if (frame_drawn || desktop.expose_pending) show_surface();
+    if (frame_drawn || desktop.expose_pending) show_surface(desktop.expose_pending);
     desktop.expose_pending = false;
+}
+
+bool sdl_is_full_screen_switch(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0) return false;
+    const SDL_Scancode scancode = key.keysym.scancode;
+    if (scancode == SDL_SCANCODE_F11) return true;
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.keysym.mod & KMOD_ALT) != 0;
 }
