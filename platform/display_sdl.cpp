@@ -34,6 +34,7 @@ struct DesktopWindow {
     Frame own_frame;
     bool scaled;
     FrameScaler scaler;
+    int frames_since_whole;
     bool expose_pending;
     // The window's size out of full screen: the frame's, times the desktop's
     // scale where the system scales windows.
@@ -161,6 +162,12 @@ bool init_video_quietly() {
 #endif
 }
 
+// Scaled frames are sent whole now and then all the same: a window manager
+// may resize a window again after the size SDL reported (under Wine, the X
+// window behind the Windows one, after the switch to full screen), leaving
+// blank what it uncovered, without a word to SDL. About once a second.
+constexpr int kFramesBetweenWholeSends = 100;
+
 // Shows the window's surface, after putting the frame into it unless the
 // game drew there. Scaled, only the bands of rows that changed are sent, but
 // all of it when the window asks to be drawn again.
@@ -170,6 +177,8 @@ void show_surface(bool whole) {
     if (desktop.shown == &desktop.own_frame && desktop.scaled) {
         ScreenRect changed[kBandCount];
         const int count = frame_scaler_show(desktop.scaler, desktop.own_frame, changed);
+        if (++desktop.frames_since_whole >= kFramesBetweenWholeSends) whole = true;
+        if (whole) desktop.frames_since_whole = 0;
         if (!whole) {
             SDL_Rect rects[kBandCount];
             for (int i = 0; i < count; ++i)

@@ -8,86 +8,41 @@
 # it was, with its fixed size hints; Escape in full screen ends the game with
 # status 0 and leaves the screen as it was.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/scaled.sh"
 : "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
 export RIZIDI_WINDOW_MANAGER
 
 "$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
 
-# window_geometry: "X Y WIDTH HEIGHT" of the game's window on the screen.
-window_geometry() {
-    xwininfo -id "$WINDOW" | sed -n 's/^ *Absolute upper-left X: *//p; s/^ *Absolute upper-left Y: *//p;
-        s/^ *Width: *//p; s/^ *Height: *//p' | paste -sd' '
-}
-
-# wait_geometry GEOMETRY WHAT: the window takes GEOMETRY within 10 s.
-wait_geometry() {
-    local deadline=$(($(now_ms) + 10000))
-    until [[ $(window_geometry) == "$1" ]]; do
-        process_alive "$GAME_PID" || fail "the game ended $2"
-        (($(now_ms) < deadline)) || fail "$2 the window is at $(window_geometry), not $1"
-        sleep 0.02
-    done
-}
-
-# sample_screen FILE: the screen captured and the picture in it sampled into
-# FILE, an 800 x 600 frame; fails when the screen around the picture is not
-# black or, at a whole factor, a picture pixel is not a whole block.
-sample_screen() {
-    import -window root -depth 8 "ppm:$WORK/screen.ppm" 2>"$WORK/import.err" ||
-        fail "cannot capture the screen: $(cat "$WORK/import.err")"
-    "$FRAME_CHECK" sample "$WORK/screen.ppm" "$PICTURE_X" "$PICTURE_Y" "$PICTURE_WIDTH" "$PICTURE_HEIGHT" "$1"
-}
-
-# wait_picture: the screen shows the idle run's frame, off the lane lines,
-# within 10 s (the frame before the switch may still show for a moment).
-wait_picture() {
-    local deadline=$(($(now_ms) + 10000))
-    until sample_screen "$WORK/sampled.ppm" >"$WORK/check.log" 2>&1 &&
-        "$FRAME_CHECK" same-off-lanes "$WORK/sampled.ppm" "$WORK/expected.ppm" >>"$WORK/check.log" 2>&1; do
-        process_alive "$GAME_PID" || fail "the game ended in full screen"
-        (($(now_ms) < deadline)) || fail "in full screen the picture is not the headless frame: $(cat "$WORK/check.log")"
-        sleep 0.05
-    done
-}
-
-# screen | switch key | the picture's rectangle by the rule: the largest 4:3, centred
+# screen | switch key | the picture's rectangle: the largest 4:3, centred
 cases=(
     "1920x1080|F11|240 0 1440 1080"
     "1600x1200|alt+Return|0 0 1600 1200"
     "1366x768|alt+KP_Enter|171 0 1024 768"
 )
 for entry in "${cases[@]}"; do
-    IFS='|' read -r screen key picture <<<"$entry"
-    read -r PICTURE_X PICTURE_Y PICTURE_WIDTH PICTURE_HEIGHT <<<"$picture"
+    IFS='|' read -r screen key PICTURE <<<"$entry"
     start_xvfb "$screen"
     root_before=$(xwininfo -root | grep -E '^ *(Width|Height|Depth):')
+    SHOWN=window
     show_game
     windowed=$(window_geometry)
     hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
+    grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
 
     xdotool key "$key"
     wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after $key:"
-    wait_picture
-    echo "$screen, $key: full screen, the picture the headless frame at $PICTURE_WIDTH x $PICTURE_HEIGHT from ($PICTURE_X, $PICTURE_Y)"
-
-    xdotool keydown Right
-    deadline=$(($(now_ms) + 10000))
-    for ((;;)); do
-        sample_screen "$WORK/sampled.ppm" || fail "the picture is not whole while steering"
-        locate "$WORK/sampled.ppm"
-        ((DOT_Y == DOT_START_Y)) || fail "Right moved the dot to ($DOT_X, $DOT_Y)"
-        ((DOT_X >= DOT_START_X + 10)) && break
-        (($(now_ms) < deadline)) || fail "Right did not move the dot in full screen"
-        sleep 0.02
-    done
-    xdotool keyup Right
+    SHOWN=screen
+    wait_idle_picture "$WORK/expected.ppm"
+    echo "$screen, $key: full screen, the picture the headless frame at $PICTURE"
+    steer_right
     echo "Right held in full screen moved the dot to $DOT_X"
 
     xdotool key "$key"
     wait_geometry "$windowed" "after $key again:"
     [[ $(xprop -id "$WINDOW" WM_NORMAL_HINTS) == "$hints" ]] ||
         fail "the window's size hints are now $(xprop -id "$WINDOW" WM_NORMAL_HINTS), not $hints"
-    grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
+    SHOWN=window
     capture "$WORK/frame.ppm"
     wait_new_frame "$WORK/frame.ppm"
     locate "$WORK/frame.ppm"

@@ -74,9 +74,14 @@ start_xvfb() {
 }
 
 # stop_xvfb: ends the window manager, if any, and the X server, so that a
-# test may start another of a different screen.
+# test may start another of a different screen. Under Wine (WINEPREFIX set)
+# the prefix's processes end first: they keep to the display they first met.
 stop_xvfb() {
     local pid
+    if [[ -n ${WINEPREFIX:-} ]]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
     for pid in "$WM_PID" "$XVFB_PID"; do
         [[ -n $pid ]] || continue
         kill -TERM "$pid" 2>/dev/null || true

@@ -8,7 +8,8 @@
 #   a window manager Wine takes 2 s to close a window and reports no change of
 #   focus): no display, the window, the first frame, Escape, a burst then
 #   Escape, close requests, Alt+F4, clean ends, steering, holding a key, the
-#   input storm.
+#   input storm, full screen, and a dense screen (Wine's dots per inch at
+#   200 % and 150 %).
 # Left out, as Wine is not Windows there: the focus check (Wine reports no
 # loss of focus when the focus goes to no window at all) and the resize check
 # (the window manager keeps the fixed size, as Windows does, so that another
@@ -65,6 +66,8 @@ checks=(
     "window.hold_right|bash $repository/tests/window/hold_key_test.sh WINDOW Right off"
     "window.hold_keypad_6_numlock|bash $repository/tests/window/hold_key_test.sh WINDOW KP_6 on"
     "window.soak|bash $repository/tests/window/soak_test.sh WINDOW"
+    "window.full_screen|bash $repository/tests/window/full_screen_test.sh WINDOW"
+    "window.dense|bash $here/dense_test.sh WINDOW"
 )
 
 # run_check NAME COMMAND...: in a prefix of its own; the replay checks with
