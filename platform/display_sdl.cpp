@@ -243,7 +243,6 @@ void switch_full_screen(MainLoop& loop) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, desktop.window_width, desktop.window_height);
         sdl_limit_window_size(window, desktop.window_width, desktop.window_height);
         const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));

@@ -5,8 +5,9 @@
 # on black, and is the headless frame off the lane lines, sampled at the
 # centre of each picture pixel (each pixel a k x k block at a whole factor k);
 # the arrows steer there; the same key brings back the 800 x 600 window where
-# it was, with its fixed size hints; Escape in full screen ends the game with
-# status 0 and leaves the screen as it was.
+# it was, with its fixed size hints, and switching to and fro keeps the
+# memory flat; Escape in full screen ends the game with status 0 and leaves
+# the screen as it was.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/scaled.sh"
 : "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
@@ -49,6 +50,23 @@ for entry in "${cases[@]}"; do
     ((DOT_X >= DOT_START_X + 10 && BLOCKS_X == BLOCKS_START_X && BLOCKS_Y == BLOCKS_START_Y)) ||
         fail "back in the window the dot is at ($DOT_X, $DOT_Y), the outlines at ($BLOCKS_X, $BLOCKS_Y)"
     echo "$key again: the window back at $windowed with its size hints, the walk kept"
+
+    if [[ $entry == "${cases[0]}" ]]; then
+        rss_before=$(rss_kib "$GAME_PID")
+        for ((switches = 0; switches < 10; ++switches)); do
+            xdotool key "$key"
+            wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "switching to and fro:"
+            xdotool key "$key"
+            wait_geometry "$windowed" "switching to and fro:"
+        done
+        # A new frame in the window: the game has its surface of the window's size.
+        capture "$WORK/frame.ppm"
+        wait_new_frame "$WORK/frame.ppm"
+        rss_after=$(rss_kib "$GAME_PID")
+        ((rss_after <= rss_before + 1024)) ||
+            fail "ten switches to full screen and back grew the game's memory from $rss_before KiB to $rss_after KiB"
+        echo "ten more switches to full screen and back: memory from $rss_before KiB to $rss_after KiB"
+    fi
 
     xdotool key "$key"
     wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after $key a third time:"
