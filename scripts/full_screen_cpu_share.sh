@@ -36,9 +36,6 @@ end_server() {
 }
 trap 'end_server; rm -rf "$work"' EXIT
 
-clock_ticks=$(getconf CLK_TCK)
-now() { date +%s.%N; }
-
 # wait_full_screen PID WIDTH HEIGHT [KEY]: the program's window shown, KEY
 # typed into it if given, and the window then covering the screen.
 wait_full_screen() {
@@ -65,15 +62,12 @@ measure() {
     wait_full_screen "$program_pid" "$2" "$3" "${4:-}"
     sleep "$settle"
     kill -0 "$program_pid" 2>/dev/null || { echo "full_screen_cpu_share: $1 ended early:" >&2; cat "$work/program.log" >&2; exit 1; }
-    local start_ticks start_time end_ticks end_time
-    start_ticks=$(cpu_ticks "$program_pid"); start_time=$(now)
-    sleep "$seconds"
-    end_ticks=$(cpu_ticks "$program_pid"); end_time=$(now)
+    core_share "$program_pid" "$seconds"
     kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
     program_pid=
-    awk -v t="$((end_ticks - start_ticks))" -v hz="$clock_ticks" -v s="$start_time" -v e="$end_time" \
-        'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }'
 }
+measure_floor() { measure "$floor" "$width" "$height"; }
+measure_game() { measure "$game" "$width" "$height" F11; }
 
 for size in "${sizes[@]}"; do
     width=${size%x*} height=${size#*x}
@@ -84,17 +78,6 @@ for size in "${sizes[@]}"; do
     wm_pid=$!
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
     echo "full screen at $size:"
-    printf "%-8s %14s %14s %8s\n" "round" "floor % core" "game % core" "ratio"
-    floor_total=0 game_total=0
-    for round in $(seq "$rounds"); do
-        floor_share=$(measure "$floor" "$width" "$height")
-        game_share=$(measure "$game" "$width" "$height" F11)
-        printf "%-8s %14s %14s %8s\n" "$round" "$floor_share" "$game_share" \
-            "$(awk -v f="$floor_share" -v g="$game_share" 'BEGIN { printf "%.2f", g / f }')"
-        floor_total=$(awk -v a="$floor_total" -v b="$floor_share" 'BEGIN { print a + b }')
-        game_total=$(awk -v a="$game_total" -v b="$game_share" 'BEGIN { print a + b }')
-    done
-    awk -v f="$floor_total" -v g="$game_total" -v n="$rounds" \
-        'BEGIN { printf "%-8s %14.2f %14.2f %8.2f   (target: at most 1.00)\n", "mean", f / n, g / n, g / f }'
+    floor_rounds "$rounds" 1.00
     end_server
 done

@@ -13,14 +13,13 @@ source "$(dirname "$0")/scaled.sh"
 : "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
 export RIZIDI_WINDOW_MANAGER
 
-"$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
-
 # screen | switch key | the picture's rectangle: the largest 4:3, centred
 cases=(
     "1920x1080|F11|240 0 1440 1080"
     "1600x1200|alt+Return|0 0 1600 1200"
     "1366x768|alt+KP_Enter|171 0 1024 768"
 )
+"$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
 for entry in "${cases[@]}"; do
     IFS='|' read -r screen key PICTURE <<<"$entry"
     start_xvfb "$screen"
@@ -31,19 +30,13 @@ for entry in "${cases[@]}"; do
     hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
     grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
 
-    xdotool key "$key"
-    wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after $key:"
-    SHOWN=screen
+    switch_to_full_screen "$key"
     wait_idle_picture "$WORK/expected.ppm"
     echo "$screen, $key: full screen, the picture the headless frame at $PICTURE"
     steer_right
     echo "Right held in full screen moved the dot to $DOT_X"
 
-    xdotool key "$key"
-    wait_geometry "$windowed" "after $key again:"
-    [[ $(xprop -id "$WINDOW" WM_NORMAL_HINTS) == "$hints" ]] ||
-        fail "the window's size hints are now $(xprop -id "$WINDOW" WM_NORMAL_HINTS), not $hints"
-    SHOWN=window
+    switch_back "$key" "$windowed" "$hints"
     capture "$WORK/frame.ppm"
     wait_new_frame "$WORK/frame.ppm"
     locate "$WORK/frame.ppm"
@@ -54,10 +47,8 @@ for entry in "${cases[@]}"; do
     if [[ $entry == "${cases[0]}" ]]; then
         rss_before=$(rss_kib "$GAME_PID")
         for ((switches = 0; switches < 10; ++switches)); do
-            xdotool key "$key"
-            wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "switching to and fro:"
-            xdotool key "$key"
-            wait_geometry "$windowed" "switching to and fro:"
+            switch_to_full_screen "$key"
+            switch_back "$key" "$windowed" "$hints"
         done
         # A new frame in the window: the game has its surface of the window's size.
         capture "$WORK/frame.ppm"
@@ -68,8 +59,7 @@ for entry in "${cases[@]}"; do
         echo "ten more switches to full screen and back: memory from $rss_before KiB to $rss_after KiB"
     fi
 
-    xdotool key "$key"
-    wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after $key a third time:"
+    switch_to_full_screen "$key"
     press_escape_and_expect_exit
     [[ $(xwininfo -root | grep -E '^ *(Width|Height|Depth):') == "$root_before" ]] ||
         fail "the screen is not as it was after Escape in full screen"

@@ -24,6 +24,24 @@ wait_geometry() {
     done
 }
 
+# switch_to_full_screen KEY: KEY typed, the window covers the screen, and
+# captures take the screen.
+switch_to_full_screen() {
+    xdotool key "$1"
+    wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after $1:"
+    SHOWN=screen
+}
+
+# switch_back KEY GEOMETRY HINTS: KEY typed, the window back at GEOMETRY with
+# the size hints HINTS (as xprop prints them), and captures take the window.
+switch_back() {
+    xdotool key "$1"
+    wait_geometry "$2" "after $1 again:"
+    [[ $(xprop -id "$WINDOW" WM_NORMAL_HINTS) == "$3" ]] ||
+        fail "the window's size hints are now $(xprop -id "$WINDOW" WM_NORMAL_HINTS), not $3"
+    SHOWN=window
+}
+
 # try_capture FILE: the picture shown, sampled at the centre of each picture
 # pixel into FILE; false when anything around it is not black or, at a whole
 # factor, a picture pixel is not a whole block (frame_check sample).

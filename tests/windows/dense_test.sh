@@ -33,15 +33,9 @@ for entry in "${cases[@]}"; do
     wait_idle_picture "$WORK/expected.ppm"
     echo "$dpi dots per inch: the window $width x $height, centred, fixed, the picture the headless frame"
 
-    xdotool key F11
-    wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after F11:"
-    SHOWN=screen
+    switch_to_full_screen F11
     wait_idle_picture "$WORK/expected.ppm"
-    xdotool key F11
-    wait_geometry "$centred" "after F11 again:"
-    [[ $(xprop -id "$WINDOW" WM_NORMAL_HINTS) == "$hints" ]] ||
-        fail "the window's size hints are now $(xprop -id "$WINDOW" WM_NORMAL_HINTS), not $hints"
-    SHOWN=window
+    switch_back F11 "$centred" "$hints"
     wait_idle_picture "$WORK/expected.ppm"
     echo "F11: full screen at $PICTURE, and back to the $width x $height window"
     press_escape_and_expect_exit

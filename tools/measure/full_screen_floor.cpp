@@ -18,22 +18,12 @@
 #include "game/frame_render.h"
 #include "game/world.h"
 #include "platform/frame_scaler.h"
+#include "tools/measure/floor_loop.h"
 
 namespace {
 
-constexpr Uint64 kIntervalMs = 10;
-
 Frame picture;
 FrameScaler scaler;
-
-bool stop_requested() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) return true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
-    }
-    return false;
-}
 
 // A still picture of one-pixel lines, as the game's block outlines are.
 void draw_picture() {
@@ -57,22 +47,17 @@ bool scale_into(SDL_Surface* surface) {
 }  // namespace
 
 int main() {
-    SDL_SetMainReady();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    SDL_Window* window = floor_open_window("rizidi_full_screen_floor", "full-screen floor");
+    if (window == nullptr) return 1;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "rizidi_full_screen_floor: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("full-screen floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
-    if (window == nullptr || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        std::fprintf(stderr, "rizidi_full_screen_floor: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
     draw_picture();
     Uint64 next = SDL_GetTicks64();
-    while (!stop_requested()) {
+    while (!floor_stop_requested()) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (surface == nullptr) break;
         if (!scale_into(surface)) {
@@ -80,13 +65,7 @@ int main() {
             break;
         }
         SDL_UpdateWindowSurface(window);
-        next += kIntervalMs;
-        const Uint64 now = SDL_GetTicks64();
-        if (next > now) {
-            SDL_Delay(static_cast<Uint32>(next - now));
-        } else {
-            next = now;
-        }
+        floor_wait_for_next(next);
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
