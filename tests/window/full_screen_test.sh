@@ -7,7 +7,8 @@
 # the arrows steer there; the same key brings back the 800 x 600 window where
 # it was, with its fixed size hints, and switching to and fro keeps the
 # memory flat; Escape in full screen ends the game with status 0 and leaves
-# the screen as it was.
+# the screen as it was; the X server lost there ends it with status 1 and
+# its line.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/scaled.sh"
 : "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
@@ -66,3 +67,21 @@ for entry in "${cases[@]}"; do
     echo "Escape in full screen ended the game with status 0 in $ESCAPE_TO_END_MS ms"
     stop_xvfb
 done
+
+# The X server lost in full screen ends the game as in the window: status 1
+# and its one line. (Under Wine, which is not Windows there, the X server is
+# never lost: that check is left out of its run.)
+if [[ -z ${WINEPREFIX:-} ]]; then
+    start_xvfb 1920x1080
+    SHOWN=window
+    show_game
+    switch_to_full_screen F11
+    kill -KILL "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
+    wait_game_end 1000
+    printf 'rizidi: the display connection was lost\n' >"$WORK/expected.err"
+    ((GAME_STATUS == 1)) && cmp -s "$WORK/game.err" "$WORK/expected.err" ||
+        fail "the X server lost in full screen: status $GAME_STATUS, standard error '$(cat -A "$WORK/game.err")'"
+    echo "the X server lost in full screen: the game ended with status 1 and its line"
+fi
