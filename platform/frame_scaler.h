@@ -9,6 +9,14 @@
 // block of device pixels by nearest neighbour. Only the pixels that changed
 // since the frame shown last are scaled again, and only the bands of rows
 // that hold them are sent to the screen.
+//
+// Nearest neighbour rather than a whole-factor enlargement smoothed down to
+// size: at a whole factor both give k x k blocks; in between, each picture
+// pixel stays one colour of the game's own, a block one or two device pixels
+// wide by turns (every one-pixel line kept), where smoothing blurs each edge
+// over a device pixel. And it is cheap: a changed picture pixel is its own
+// block alone, where a smoothed one bleeds into its neighbours', and a whole
+// frame at 1440 x 1080 took 1.5 ms against 16 ms smoothed (docs/performance.md).
 
 struct ScreenRect {
     int x, y, width, height;
