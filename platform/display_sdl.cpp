@@ -70,11 +70,21 @@ bool surface_takes_scaled(const SDL_Surface* surface) {
            format == SDL_PIXELFORMAT_ABGR8888;
 }
 
+// Whether the picture is scaled into the surface: in full screen, and in the
+// window the game made larger for a scaled desktop. A window another program
+// made of another size (a tiling compositor, a resizing tool) shows the
+// frame at its top-left, a device pixel a picture pixel, as it always has.
+bool picture_scaled_into(const SDL_Surface* surface) {
+    if (!surface_takes_scaled(surface)) return false;
+    if ((SDL_GetWindowFlags(desktop.window) & SDL_WINDOW_FULLSCREEN) != 0) return true;
+    return surface->w == desktop.window_width && surface->h == desktop.window_height;
+}
+
 // Points the game's drawing at the window's surface if it will do, else at a
-// frame of our own, scaled into the surface where the scaler can write it.
+// frame of our own, scaled into the surface or copied to its top-left.
 Frame* frame_to_draw_into(SDL_Surface* surface) {
     if (surface_is_frame(surface)) return new (surface->pixels) Frame;
-    desktop.scaled = surface_takes_scaled(surface);
+    desktop.scaled = picture_scaled_into(surface);
     if (desktop.scaled) {
         const Uint32 format = surface->format->format;
         frame_scaler_target(desktop.scaler, surface->pixels, surface->pitch, surface->w, surface->h,
