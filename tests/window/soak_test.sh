@@ -66,7 +66,12 @@ while (($(now_ms) < storm_end)); do
     ((${#held[@]} > 0)) && xdotool keyup "${held[@]}"
 
     if ((rounds % 3 == 0)); then
-        xdotool key alt+F4 ctrl+c
+        # A window manager that takes Alt+F4 for itself (openbox) holds the
+        # keyboard from F4 on, so that the program never sees Alt come up:
+        # under Wine, which keeps its own key state, Alt then stays down, and
+        # a later Enter would be Alt+Enter, the full-screen switch. Alt
+        # tapped alone brings it up.
+        xdotool key alt+F4 ctrl+c alt
         keys_typed=$((keys_typed + 2))
         "$WINDOW_REQUEST" close "$WINDOW" 3 || fail "cannot send close requests"
         close_requests=$((close_requests + 3))
