@@ -28,8 +28,9 @@ struct DesktopWindow {
     bool sdl_started;
     // Where the game draws: the window's own surface where its pixels are
     // laid out as a frame, so that showing it copies nothing; else own_frame,
-    // scaled into the surface (in full screen, on a dense screen) or, in a
-    // pixel format the scaler does not write, copied.
+    // scaled into the surface (in full screen, on a dense screen) or copied
+    // to its top-left (a window another program resized, a pixel format the
+    // scaler does not write).
     Frame* shown;
     Frame own_frame;
     bool scaled;
@@ -140,7 +141,10 @@ void watch_x_connection() {}
 // blurred by the system's stretching, and the size is the one every other
 // window takes. Elsewhere the window keeps the frame's size: SDL tells X11's
 // physical dots per inch rather than a scale, and on Wayland SDL itself
-// fills the output's buffer scale (SDL_WINDOW_ALLOW_HIGHDPI).
+// fills a buffer of the output's whole scale (SDL_WINDOW_ALLOW_HIGHDPI),
+// 2 x 2 blocks at 200 %; at 150 % SDL 2 keeps a buffer of scale 1, which the
+// compositor stretches with its own filter (sway's `scale_filter nearest`
+// keeps it crisp).
 constexpr float kWindowsBaseDpi = 96.0F;
 
 void window_size_for_desktop(const char* driver) {
@@ -245,8 +249,8 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
 }
 
 // Desktop full screen (the display's mode unchanged) on the display the
-// window is on, and back to the window as it was made: its size, its fixed
-// limits, centred on that display.
+// window is on, and back to the window as it was made: SDL gives it back its
+// size, and its fixed limits are set again, centred on that display.
 void switch_full_screen(MainLoop& loop) {
     SDL_Window* window = desktop.window;
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
