@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <SDL_syswm.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 
 #include <csignal>
@@ -37,6 +41,7 @@ struct DesktopWindow {
     FrameScaler scaler;
     int frames_since_whole;
     bool expose_pending;
+    int full_screen_resizes;  // keep_full_screen_size's, since the last switch
     // The window's size out of full screen: the frame's, times the desktop's
     // scale where the system scales windows.
     int window_width, window_height;
@@ -234,6 +239,30 @@ void take_quit(MainLoop& loop) {
     end_for_lost_display();
 }
 
+// Full screen is the display's size. Under Wine a window manager's late word
+// of the window's size before the switch can leave the Windows window smaller
+// than the screen its X window covers, and SDL's surface with it, shown in a
+// corner: the window is given the display's size again then, a few times a
+// switch at most. Windows itself, X11 and Wayland give the display's size.
+constexpr int kFullScreenResizes = 3;
+
+void keep_full_screen_size([[maybe_unused]] const SDL_WindowEvent& event) {
+#ifdef _WIN32
+    SDL_Window* window = desktop.window;
+    if (desktop.full_screen_resizes >= kFullScreenResizes) return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
+    if (event.data1 == bounds.w && event.data2 == bounds.h) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return;
+    ++desktop.full_screen_resizes;
+    SetWindowPos(info.info.win.window, HWND_TOP, bounds.x, bounds.y, bounds.w, bounds.h,
+                 SWP_NOACTIVATE | SWP_NOCOPYBITS);
+#endif
+}
+
 void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_LEAVE:
@@ -243,7 +272,10 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
             if (SDL_GetKeyboardFocus() == nullptr) SDL_ResetKeyboard();
             break;
         case SDL_WINDOWEVENT_EXPOSED: desktop.expose_pending = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: take_new_surface(loop); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keep_full_screen_size(event);
+            take_new_surface(loop);
+            break;
         default: break;
     }
 }
@@ -254,6 +286,7 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
 void switch_full_screen(MainLoop& loop) {
     SDL_Window* window = desktop.window;
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        desktop.full_screen_resizes = 0;
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);

@@ -91,8 +91,10 @@ steer_right() {
     for ((;;)); do
         capture "$WORK/sampled.ppm"
         locate "$WORK/sampled.ppm"
-        ((DOT_Y == DOT_START_Y)) || fail "Right moved the dot to ($DOT_X, $DOT_Y)"
-        ((DOT_X >= DOT_START_X + 10)) && break
+        if [[ $DOT_X != none ]]; then
+            ((DOT_Y == DOT_START_Y)) || fail "Right moved the dot to ($DOT_X, $DOT_Y)"
+            ((DOT_X >= DOT_START_X + 10)) && break
+        fi
         (($(now_ms) < deadline)) || fail "Right did not move the dot in the $SHOWN"
         sleep 0.02
     done
