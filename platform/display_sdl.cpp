@@ -2,19 +2,26 @@
 
 #include <SDL.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <SDL_syswm.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 
 #include <csignal>
 #endif
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "platform/display.h"
+#include "platform/frame_scaler.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
 
@@ -25,10 +32,19 @@ struct DesktopWindow {
     bool sdl_started;
     // Where the game draws: the window's own surface where its pixels are
     // laid out as a frame, so that showing it copies nothing; else own_frame,
-    // copied into the surface to be shown.
+    // scaled into the surface (in full screen, on a dense screen) or copied
+    // to its top-left (a window another program resized, a pixel format the
+    // scaler does not write).
     Frame* shown;
     Frame own_frame;
+    bool scaled;
+    FrameScaler scaler;
+    int frames_since_whole;
     bool expose_pending;
+    int full_screen_resizes;  // keep_full_screen_size's, since the last switch
+    // The window's size out of full screen: the frame's, times the desktop's
+    // scale where the system scales windows.
+    int window_width, window_height;
 };
 
 DesktopWindow desktop;
@@ -51,10 +67,36 @@ bool surface_is_frame(const SDL_Surface* surface) {
     return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
 }
 
+// Whether the scaler can write the surface's pixels: 32-bit words, the
+// colour in the low 24 bits, red and blue either way round.
+bool surface_takes_scaled(const SDL_Surface* surface) {
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0) return false;
+    const Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_BGR888 ||
+           format == SDL_PIXELFORMAT_ABGR8888;
+}
+
+// Whether the picture is scaled into the surface: in full screen, and in the
+// window the game made larger for a scaled desktop. A window another program
+// made of another size (a tiling compositor, a resizing tool) shows the
+// frame at its top-left, a device pixel a picture pixel, as it always has.
+bool picture_scaled_into(const SDL_Surface* surface) {
+    if (!surface_takes_scaled(surface)) return false;
+    if ((SDL_GetWindowFlags(desktop.window) & SDL_WINDOW_FULLSCREEN) != 0) return true;
+    return surface->w == desktop.window_width && surface->h == desktop.window_height;
+}
+
 // Points the game's drawing at the window's surface if it will do, else at a
-// frame of our own.
+// frame of our own, scaled into the surface or copied to its top-left.
 Frame* frame_to_draw_into(SDL_Surface* surface) {
-    return surface_is_frame(surface) ? new (surface->pixels) Frame : &desktop.own_frame;
+    if (surface_is_frame(surface)) return new (surface->pixels) Frame;
+    desktop.scaled = picture_scaled_into(surface);
+    if (desktop.scaled) {
+        const Uint32 format = surface->format->format;
+        frame_scaler_target(desktop.scaler, surface->pixels, surface->pitch, surface->w, surface->h,
+                            format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888);
+    }
+    return &desktop.own_frame;
 }
 
 // The display connection is gone, and every window with it: the game cannot
@@ -94,6 +136,32 @@ void watch_x_connection() {
 void watch_x_connection() {}
 #endif
 
+// Windows tells a program that declares itself aware of the display's scale
+// (its manifest does, packaging/windows/rizidi.manifest) the dots per inch the
+// scale gives, 96 at 100 %, and draws its window unscaled: the window takes
+// the size the scale gives it, which the picture fills by the scaler, each
+// picture pixel a whole block of device pixels at 200 %. At 150 % no whole
+// factor fits 1200 x 900: the picture is scaled there as in full screen, a
+// picture pixel one or two device pixels wide by turns, crisp rather than
+// blurred by the system's stretching, and the size is the one every other
+// window takes. Elsewhere the window keeps the frame's size: SDL tells X11's
+// physical dots per inch rather than a scale, and on Wayland SDL itself
+// fills a buffer of the output's whole scale (SDL_WINDOW_ALLOW_HIGHDPI),
+// 2 x 2 blocks at 200 %; at 150 % SDL 2 keeps a buffer of scale 1, which the
+// compositor stretches with its own filter (sway's `scale_filter nearest`
+// keeps it crisp).
+constexpr float kWindowsBaseDpi = 96.0F;
+
+void window_size_for_desktop(const char* driver) {
+    desktop.window_width = kScreenWidth;
+    desktop.window_height = kScreenHeight;
+    float dpi = 0;
+    if (std::strcmp(driver, "windows") != 0 || SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) return;
+    if (dpi <= kWindowsBaseDpi) return;
+    desktop.window_width = static_cast<int>(std::lround(kScreenWidth * dpi / kWindowsBaseDpi));
+    desktop.window_height = static_cast<int>(std::lround(kScreenHeight * dpi / kWindowsBaseDpi));
+}
+
 // Without a display, probing the video drivers can make a system library print
 // to the standard error stream, where the game's error report must stand
 // alone. Windows has one video driver, which prints nothing.
@@ -113,12 +181,33 @@ bool init_video_quietly() {
 #endif
 }
 
-// Shows the window's surface, after copying the frame into it unless the
-// game drew there.
-void show_surface() {
+// Scaled frames are sent whole now and then all the same: a window manager
+// may resize a window again after the size SDL reported (under Wine, the X
+// window behind the Windows one, after the switch to full screen), leaving
+// blank what it uncovered, without a word to SDL. About once a second.
+constexpr int kFramesBetweenWholeSends = 100;
+
+// Shows the window's surface, after putting the frame into it unless the
+// game drew there. Scaled, only the bands of rows that changed are sent, but
+// all of it when the window asks to be drawn again.
+void show_surface(bool whole) {
     SDL_Surface* surface = SDL_GetWindowSurface(desktop.window);
     if (surface == nullptr) return;
-    if (desktop.shown == &desktop.own_frame) sdl_copy_frame(desktop.own_frame, surface);
+    if (desktop.shown == &desktop.own_frame && desktop.scaled) {
+        ScreenRect changed[kBandCount];
+        const int count = frame_scaler_show(desktop.scaler, desktop.own_frame, changed);
+        if (++desktop.frames_since_whole >= kFramesBetweenWholeSends) whole = true;
+        if (whole) desktop.frames_since_whole = 0;
+        if (!whole) {
+            SDL_Rect rects[kBandCount];
+            for (int i = 0; i < count; ++i)
+                rects[i] = {changed[i].x, changed[i].y, changed[i].width, changed[i].height};
+            if (count > 0) SDL_UpdateWindowSurfaceRects(desktop.window, rects, count);
+            return;
+        }
+    } else if (desktop.shown == &desktop.own_frame) {
+        sdl_copy_frame(desktop.own_frame, surface);
+    }
     SDL_UpdateWindowSurface(desktop.window);
 }
 
@@ -150,6 +239,30 @@ void take_quit(MainLoop& loop) {
     end_for_lost_display();
 }
 
+// Full screen is the display's size. Under Wine a window manager's late word
+// of the window's size before the switch can leave the Windows window smaller
+// than the screen its X window covers, and SDL's surface with it, shown in a
+// corner: the window is given the display's size again then, a few times a
+// switch at most. Windows itself, X11 and Wayland give the display's size.
+constexpr int kFullScreenResizes = 3;
+
+void keep_full_screen_size([[maybe_unused]] const SDL_WindowEvent& event) {
+#ifdef _WIN32
+    SDL_Window* window = desktop.window;
+    if (desktop.full_screen_resizes >= kFullScreenResizes) return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) return;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
+    if (event.data1 == bounds.w && event.data2 == bounds.h) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info)) return;
+    ++desktop.full_screen_resizes;
+    SetWindowPos(info.info.win.window, HWND_TOP, bounds.x, bounds.y, bounds.w, bounds.h,
+                 SWP_NOACTIVATE | SWP_NOCOPYBITS);
+#endif
+}
+
 void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_LEAVE:
@@ -159,9 +272,31 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
             if (SDL_GetKeyboardFocus() == nullptr) SDL_ResetKeyboard();
             break;
         case SDL_WINDOWEVENT_EXPOSED: desktop.expose_pending = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: take_new_surface(loop); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keep_full_screen_size(event);
+            take_new_surface(loop);
+            break;
         default: break;
     }
+}
+
+// Desktop full screen (the display's mode unchanged) on the display the
+// window is on, and back to the window as it was made: SDL gives it back its
+// size, and its fixed limits are set again, centred on that display.
+void switch_full_screen(MainLoop& loop) {
+    SDL_Window* window = desktop.window;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        desktop.full_screen_resizes = 0;
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        sdl_limit_window_size(window, desktop.window_width, desktop.window_height);
+        const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    // The surface of the new size, if SDL has made it already; else the
+    // change of size that follows brings it.
+    take_new_surface(loop);
 }
 
 }  // namespace
@@ -195,7 +330,8 @@ Frame* display_open() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (std::strcmp(driver, "x11") == 0) watch_x_connection();
-    desktop.window = sdl_create_window();
+    window_size_for_desktop(driver);
+    desktop.window = sdl_create_window(desktop.window_width, desktop.window_height, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Surface* surface = desktop.window != nullptr ? SDL_GetWindowSurface(desktop.window) : nullptr;
     if (surface == nullptr) {
         display_close();
@@ -203,7 +339,7 @@ Frame* display_open() {
     }
     desktop.shown = frame_to_draw_into(surface);
     frame_clear(*desktop.shown);
-    show_surface();
+    show_surface(true);
     desktop.expose_pending = false;
     return desktop.shown;
 }
@@ -221,6 +357,8 @@ void sdl_display_take_events(MainLoop& loop, PadSource& pads) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         pad_source_take_event(pads, event, loop.keys);
+        // The switch is still a key typed, as the game's other keys.
+        if (event.type == SDL_KEYDOWN && sdl_is_full_screen_switch(event.key)) switch_full_screen(loop);
         if (sdl_input_take_event(event, loop.keys)) continue;
         if (event.type == SDL_WINDOWEVENT) take_window_event(loop, event.window);
         if (event.type == SDL_QUIT) take_quit(loop);
@@ -228,6 +366,14 @@ void sdl_display_take_events(MainLoop& loop, PadSource& pads) {
 }
 
 void sdl_display_show(bool frame_drawn) {
-    if (frame_drawn || desktop.expose_pending) show_surface();
+    if (frame_drawn || desktop.expose_pending) show_surface(desktop.expose_pending);
     desktop.expose_pending = false;
+}
+
+bool sdl_is_full_screen_switch(const SDL_KeyboardEvent& key) {
+    if (key.repeat != 0) return false;
+    const SDL_Scancode scancode = key.keysym.scancode;
+    if (scancode == SDL_SCANCODE_F11) return true;
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (key.keysym.mod & KMOD_ALT) != 0;
 }

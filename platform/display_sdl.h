@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include "platform/main_loop.h"
 #include "platform/pad_source.h"
 
@@ -17,3 +19,7 @@ void sdl_display_take_events(MainLoop& loop, PadSource& pads);
 // Shows the frame the loop drew last, or, when a frame was not drawn, what
 // the window showed before, if it asks to be drawn again.
 void sdl_display_show(bool frame_drawn);
+
+// Whether a key pressed switches between the window and full screen: F11, or
+// Alt with either Enter; not the repeats of a key held.
+bool sdl_is_full_screen_switch(const SDL_KeyboardEvent& key);

@@ -4,16 +4,20 @@
 #include <cstdint>
 #include <cstring>
 
-SDL_Window* sdl_create_window() {
-    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                                          kScreenHeight, SDL_WINDOW_SHOWN);
+SDL_Window* sdl_create_window(int width, int height, Uint32 flags) {
+    SDL_Window* window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN | flags);
     if (window == nullptr) return nullptr;
+    sdl_limit_window_size(window, width, height);
+    return window;
+}
+
+void sdl_limit_window_size(SDL_Window* window, int width, int height) {
     // On Wayland the compositor learns that the window keeps its size only
     // from its size limits, which SDL leaves unset there for a window the
     // user cannot resize: a tiling one would stretch it over the screen.
-    SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
-    SDL_SetWindowMaximumSize(window, kScreenWidth, kScreenHeight);
-    return window;
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
 }
 
 // The frame's words are 0xAARRGGBB. A surface of ARGB8888 or RGB888 (the

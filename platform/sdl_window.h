@@ -6,9 +6,13 @@
 
 // The window as every SDL display makes, fills and closes it.
 
-// The game's window, once SDL's video has started: 800 x 600, centred on the
-// primary screen, its size fixed. nullptr when SDL cannot make it.
-SDL_Window* sdl_create_window();
+// The game's window, once SDL's video has started: 800 x 600 unless told
+// otherwise, centred on the primary screen, its size fixed, with SDL's window
+// flags beside SDL_WINDOW_SHOWN. nullptr when SDL cannot make it.
+SDL_Window* sdl_create_window(int width = kScreenWidth, int height = kScreenHeight, Uint32 flags = 0);
+
+// Makes that size the window's least and greatest.
+void sdl_limit_window_size(SDL_Window* window, int width, int height);
 
 // Copies the frame into the surface at its top-left corner, as much of it as
 // fits, in the surface's pixel format.

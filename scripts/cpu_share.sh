@@ -20,35 +20,17 @@ floor=build/tools/measure/rizidi_present_floor
 source scripts/private_xvfb.sh
 source scripts/lib/figures.sh
 
-clock_ticks=$(getconf CLK_TCK)
-now() { date +%s.%N; }
-
 # Prints the share of one core, in per cent, that the program used.
 measure() {
     "$1" >"$work/program.log" 2>&1 &
     program_pid=$!
     sleep "$settle"
     kill -0 "$program_pid" 2>/dev/null || { echo "cpu_share: $1 ended early:" >&2; cat "$work/program.log" >&2; exit 1; }
-    local start_ticks start_time end_ticks end_time
-    start_ticks=$(cpu_ticks "$program_pid"); start_time=$(now)
-    sleep "$seconds"
-    end_ticks=$(cpu_ticks "$program_pid"); end_time=$(now)
+    core_share "$program_pid" "$seconds"
     kill "$program_pid"; wait "$program_pid" 2>/dev/null || true
     program_pid=
-    awk -v t="$((end_ticks - start_ticks))" -v hz="$clock_ticks" -v s="$start_time" -v e="$end_time" \
-        'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }'
 }
+measure_floor() { measure "$floor"; }
+measure_game() { measure "$game"; }
 
-floor_total=0
-game_total=0
-printf "%-8s %14s %14s %8s\n" "round" "floor % core" "game % core" "ratio"
-for round in $(seq "$rounds"); do
-    floor_share=$(measure "$floor")
-    game_share=$(measure "$game")
-    printf "%-8s %14s %14s %8s\n" "$round" "$floor_share" "$game_share" \
-        "$(awk -v f="$floor_share" -v g="$game_share" 'BEGIN { printf "%.2f", g / f }')"
-    floor_total=$(awk -v a="$floor_total" -v b="$floor_share" 'BEGIN { print a + b }')
-    game_total=$(awk -v a="$game_total" -v b="$game_share" 'BEGIN { print a + b }')
-done
-awk -v f="$floor_total" -v g="$game_total" -v n="$rounds" \
-    'BEGIN { printf "%-8s %14.2f %14.2f %8.2f   (target: at most 1.30)\n", "mean", f / n, g / n, g / f }'
+floor_rounds "$rounds" 1.30

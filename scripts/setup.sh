@@ -13,11 +13,11 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev)
-# The tests, the real-window tests under Xvfb, the package test (cpack with
-# dpkg-shlibdeps, lintian, hardening-check from devscripts, appstreamcli,
-# desktop-file-validate, groff for the man pages) and the style checks (which
-# list the files git tracks).
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
+# The tests, the real-window tests under Xvfb (openbox for full screen), the
+# package test (cpack with dpkg-shlibdeps, lintian, hardening-check from
+# devscripts, appstreamcli, desktop-file-validate, groff for the man pages)
+# and the style checks (which list the files git tracks).
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
     libx11-dev desktop-file-utils dpkg-dev file groff-base lintian devscripts appstream binutils
     clang-format clang-tidy git)
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_sdl.h"
 #include "platform/sdl_window.h"
 
 namespace {
@@ -51,6 +52,12 @@ std::vector<std::string> typed_by(const SDL_Event& event, bool& taken) {
 }
 
 std::string extended(char code) { return std::string("\xFF") + code; }
+
+SDL_KeyboardEvent key_pressed(SDL_Scancode scancode, Uint16 modifiers, Uint8 repeat) {
+    SDL_KeyboardEvent key = key_down(scancode, modifiers).key;
+    key.repeat = repeat;
+    return key;
+}
 
 }  // namespace
 
@@ -150,5 +157,36 @@ TEST(SdlCopyFrame, EachPixelInTheSurfacesFormat) {
             }
         }
         SDL_FreeSurface(surface);
+    }
+}
+
+// The keys that switch the desktop window to full screen and back, which the
+// game still takes as keys typed.
+TEST(FullScreenSwitch, F11OrAltWithEitherEnter) {
+    struct Case {
+        SDL_Scancode scancode;
+        Uint16 modifiers;
+        Uint8 repeat;
+        bool switches;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_F11, KMOD_NONE, 0, true},
+        {SDL_SCANCODE_F11, KMOD_NUM, 0, true},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, 0, true},
+        {SDL_SCANCODE_RETURN, KMOD_RALT, 0, true},
+        {SDL_SCANCODE_KP_ENTER, KMOD_LALT, 0, true},
+        {SDL_SCANCODE_KP_ENTER, KMOD_RALT | KMOD_NUM, 0, true},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, 0, false},
+        {SDL_SCANCODE_KP_ENTER, KMOD_LCTRL, 0, false},
+        {SDL_SCANCODE_A, KMOD_LALT, 0, false},
+        {SDL_SCANCODE_F10, KMOD_NONE, 0, false},
+        {SDL_SCANCODE_F12, KMOD_NONE, 0, false},
+        // A key held switches once, not again at each repeat.
+        {SDL_SCANCODE_F11, KMOD_NONE, 1, false},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sdl_is_full_screen_switch(key_pressed(c.scancode, c.modifiers, c.repeat)), c.switches)
+            << SDL_GetScancodeName(c.scancode) << " with modifiers " << c.modifiers << ", repeat " << int{c.repeat};
     }
 }

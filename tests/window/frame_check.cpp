@@ -11,11 +11,19 @@
 //       compares two frames of a run without keys (the camera at its start) on
 //       every pixel that no car can cover, that is every pixel off the lane
 //       lines; with exit status 1 and the first differences when they differ.
+//   frame_check sample CAPTURE.ppm X Y WIDTH HEIGHT FRAME.ppm
+//       reads a capture of a whole screen or window, of any size, that shows
+//       the picture scaled into the rectangle at (X, Y) of WIDTH x HEIGHT, and
+//       writes the 800 x 600 frame it shows, each picture pixel sampled at
+//       its centre; with exit status 1 when anything outside the rectangle is
+//       not black or, where WIDTH is a whole multiple k of 800, when a picture
+//       pixel is not a k x k block of one colour.
 //
-// Exit status 2 for a file that is not such a frame.
+// Exit status 2 for a file that is not such a frame or capture.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,9 +36,13 @@ namespace {
 
 struct Image {
     std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+    int width = kScreenWidth;
+    int height = kScreenHeight;
 
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kScreenWidth + x]; }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
+
+constexpr int kMaxCaptureSide = 16384;
 
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 constexpr int kDotPixels = 57;  // a filled circle of radius 4
@@ -64,7 +76,8 @@ bool read_header_number(std::FILE* file, int& value) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool read_frame(const char* path, Image& image, std::string& error) {
+// Reads a binary PPM of 8 bits a channel and any size up to kMaxCaptureSide.
+bool read_image(const char* path, Image& image, std::string& error) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         error = std::string("cannot read '") + path + "'";
@@ -75,9 +88,10 @@ bool read_frame(const char* path, Image& image, std::string& error) {
     const bool header_ok = std::fread(magic, 1, 2, file) == 2 && magic[0] == 'P' && magic[1] == '6' &&
                            read_header_number(file, width) && read_header_number(file, height) &&
                            read_header_number(file, max_value);
-    if (!header_ok || width != kScreenWidth || height != kScreenHeight || max_value != 255) {
+    if (!header_ok || width < 1 || height < 1 || width > kMaxCaptureSide || height > kMaxCaptureSide ||
+        max_value != 255) {
         std::fclose(file);
-        error = std::string("'") + path + "' is not an 800 x 600 binary PPM with 8 bits a channel";
+        error = std::string("'") + path + "' is not a binary PPM with 8 bits a channel";
         return false;
     }
     std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 3);
@@ -87,12 +101,87 @@ bool read_frame(const char* path, Image& image, std::string& error) {
         error = std::string("'") + path + "' ends before its last pixel";
         return false;
     }
+    image.width = width;
+    image.height = height;
     image.pixels.resize(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
         image.pixels[i] =
             (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
     }
     return true;
+}
+
+bool read_frame(const char* path, Image& image, std::string& error) {
+    if (!read_image(path, image, error)) return false;
+    if (image.width == kScreenWidth && image.height == kScreenHeight) return true;
+    error = std::string("'") + path + "' is not an 800 x 600 binary PPM with 8 bits a channel";
+    return false;
+}
+
+bool write_frame(const char* path, const Image& frame) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", frame.width, frame.height);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(frame.pixels.size() * 3);
+    for (const std::uint32_t pixel : frame.pixels) {
+        bytes.push_back(static_cast<unsigned char>(pixel >> 16));
+        bytes.push_back(static_cast<unsigned char>(pixel >> 8));
+        bytes.push_back(static_cast<unsigned char>(pixel));
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+bool parse_side(const char* text, int& value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || parsed < 0 || parsed > kMaxCaptureSide) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// Picture pixel i of count, over length device pixels from start: the device
+// pixel under its centre.
+int centre_of(int i, int count, int start, int length) {
+    return start + static_cast<int>((2LL * i + 1) * length / (2LL * count));
+}
+
+int sample_picture(const Image& capture, int x, int y, int width, int height, const char* out) {
+    if (width < kScreenWidth || height < kScreenHeight || x + width > capture.width || y + height > capture.height) {
+        return fail("the picture's rectangle does not lie within the capture, or is smaller than the frame");
+    }
+    for (int row = 0; row < capture.height; ++row) {
+        for (int column = 0; column < capture.width; ++column) {
+            const bool inside = column >= x && column < x + width && row >= y && row < y + height;
+            if (inside || capture.at(column, row) == 0) continue;
+            std::fprintf(stderr, "frame_check: (%d, %d), outside the picture, is %06X, not black\n", column, row,
+                         capture.at(column, row));
+            return 1;
+        }
+    }
+    const int factor = width / kScreenWidth;
+    const bool whole = width == factor * kScreenWidth && height == factor * kScreenHeight;
+    Image frame;
+    frame.pixels.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    for (int row = 0; row < kScreenHeight; ++row) {
+        for (int column = 0; column < kScreenWidth; ++column) {
+            const std::uint32_t pixel =
+                capture.at(centre_of(column, kScreenWidth, x, width), centre_of(row, kScreenHeight, y, height));
+            frame.pixels[static_cast<std::size_t>(row) * kScreenWidth + column] = pixel;
+            if (!whole) continue;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    if (capture.at(x + column * factor + dx, y + row * factor + dy) == pixel) continue;
+                    std::fprintf(stderr, "frame_check: picture pixel (%d, %d) is not a %d x %d block of one colour\n",
+                                 column, row, factor, factor);
+                    return 1;
+                }
+            }
+        }
+    }
+    if (!write_frame(out, frame)) return fail(std::string("cannot write '") + out + "'");
+    return 0;
 }
 
 // The dot is drawn last, so it is always whole: 57 pixels in a 9 x 9 square.
@@ -173,7 +262,9 @@ int compare_off_lanes(const Image& frame, const Image& expected) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* usage = "usage: frame_check locate FRAME.ppm | frame_check same-off-lanes FRAME.ppm EXPECTED.ppm";
+    const char* usage =
+        "usage: frame_check locate FRAME.ppm | frame_check same-off-lanes FRAME.ppm EXPECTED.ppm | "
+        "frame_check sample CAPTURE.ppm X Y WIDTH HEIGHT FRAME.ppm";
     std::string error;
     if (argc == 3 && std::strcmp(argv[1], "locate") == 0) {
         Image image;
@@ -184,6 +275,16 @@ int main(int argc, char** argv) {
         Image frame, expected;
         if (!read_frame(argv[2], frame, error) || !read_frame(argv[3], expected, error)) return fail(error);
         return compare_off_lanes(frame, expected);
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    if (argc == 8 && std::strcmp(argv[1], "sample") == 0) {
+        if (!parse_side(argv[3], x) || !parse_side(argv[4], y) || !parse_side(argv[5], width) ||
+            !parse_side(argv[6], height)) {
+            return fail(usage);
+        }
+        Image capture;
+        if (!read_image(argv[2], capture, error)) return fail(error);
+        return sample_picture(capture, x, y, width, height, argv[7]);
     }
     return fail(usage);
 }

@@ -73,6 +73,23 @@ start_xvfb() {
     [[ -z ${RIZIDI_WINDOW_MANAGER:-} ]] || start_window_manager
 }
 
+# stop_xvfb: ends the window manager, if any, and the X server, so that a
+# test may start another of a different screen. Under Wine (WINEPREFIX set)
+# the prefix's processes end first: they keep to the display they first met.
+stop_xvfb() {
+    local pid
+    if [[ -n ${WINEPREFIX:-} ]]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    for pid in "$WM_PID" "$XVFB_PID"; do
+        [[ -n $pid ]] || continue
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    WM_PID= XVFB_PID=
+}
+
 # start_window_manager: the window manager that RIZIDI_WINDOW_MANAGER names
 # (a command line), for the platforms that behave as on a desktop only under
 # one; returns once it manages the screen. Without it the X server is bare.

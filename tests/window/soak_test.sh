@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Soak: the game under a storm of input for about half a minute: the arrows
 # and the keypad's arrows held and released in every combination, bursts of
-# more keys than the queue holds, letters, F-keys, Home and End, Alt+F4 and
+# more keys than the queue holds, letters, F-keys but F11, Home and End, Alt+F4 and
 # Ctrl+C typed as keys, close requests, NumLock switched, the focus moved
 # away and back. The game must stay up, keep its memory flat, keep showing
 # new frames, and still end at once with status 0 on Escape, saying nothing.
@@ -21,8 +21,10 @@ rss_peak=$rss_start
 arrows=(Up Down Left Right)
 keypad_arrows=(KP_Up KP_Down KP_Left KP_Right)
 # Never Escape, and never Ctrl with '[', which some keyboards turn into Escape.
+# Never F11 either, which switches to full screen and its surface of another
+# size: the full-screen test switches to and fro and checks the memory.
 typed=({a..z} {0..9} space minus equal comma period slash semicolon apostrophe bracketleft bracketright grave
-    backslash Return BackSpace Tab F{1..12} Home End Prior Next Insert Delete KP_Home KP_End KP_Prior KP_Next
+    backslash Return BackSpace Tab F{1..10} F12 Home End Prior Next Insert Delete KP_Home KP_End KP_Prior KP_Next
     KP_Begin KP_Insert KP_Delete KP_Add KP_Subtract KP_Multiply KP_Divide KP_Enter KP_5 Up Down Left Right
     shift+a shift+1 ctrl+a ctrl+z alt+x)
 burst_length=20
@@ -64,7 +66,12 @@ while (($(now_ms) < storm_end)); do
     ((${#held[@]} > 0)) && xdotool keyup "${held[@]}"
 
     if ((rounds % 3 == 0)); then
-        xdotool key alt+F4 ctrl+c
+        # A window manager that takes Alt+F4 for itself (openbox) holds the
+        # keyboard from F4 on, so that the program never sees Alt come up:
+        # under Wine, which keeps its own key state, Alt then stays down, and
+        # a later Enter would be Alt+Enter, the full-screen switch. Alt
+        # tapped alone brings it up.
+        xdotool key alt+F4 ctrl+c alt
         keys_typed=$((keys_typed + 2))
         "$WINDOW_REQUEST" close "$WINDOW" 3 || fail "cannot send close requests"
         close_requests=$((close_requests + 3))

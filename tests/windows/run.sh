@@ -8,7 +8,8 @@
 #   a window manager Wine takes 2 s to close a window and reports no change of
 #   focus): no display, the window, the first frame, Escape, a burst then
 #   Escape, close requests, Alt+F4, clean ends, steering, holding a key, the
-#   input storm;
+#   input storm, full screen, and a dense screen (Wine's dots per inch at
+#   200 % and 150 %);
 #   the pad checks against PAD_TWIN, the Windows build of the game's test twin
 #   with SDL's virtual game controllers (tests/pads/): steering, the focus,
 #   Back, mappings.
@@ -76,6 +77,8 @@ checks=(
     "window.pad_focus|bash $repository/tests/pads/focus_test.sh PADS"
     "window.pad_back|bash $repository/tests/pads/back_test.sh PADS"
     "window.pad_mapping|bash $repository/tests/pads/mapping_test.sh PADS"
+    "window.full_screen|bash $repository/tests/window/full_screen_test.sh WINDOW"
+    "window.dense|bash $here/dense_test.sh WINDOW"
 )
 
 # run_check NAME COMMAND...: in a prefix of its own; the replay checks with

@@ -11,20 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/measure/floor_loop.h"
+
 namespace {
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-constexpr Uint64 kIntervalMs = 10;
-
-bool stop_requested() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) return true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) return true;
-    }
-    return false;
-}
 
 // Every pixel changes from one frame to the next, as a frame of the game may.
 void fill_surface(SDL_Surface* surface, std::uint32_t colour) {
@@ -40,34 +29,17 @@ void fill_surface(SDL_Surface* surface, std::uint32_t colour) {
 }  // namespace
 
 int main() {
-    SDL_SetMainReady();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "rizidi_present_floor: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("present floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                          kHeight, SDL_WINDOW_SHOWN);
-    if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-        std::fprintf(stderr, "rizidi_present_floor: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
+    SDL_Window* window = floor_open_window("rizidi_present_floor", "present floor");
+    if (window == nullptr) return 1;
     std::uint32_t shade = 0;
     Uint64 next = SDL_GetTicks64();
-    while (!stop_requested()) {
+    while (!floor_stop_requested()) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (surface == nullptr) break;
         shade = (shade + 1) & 0xFF;
         fill_surface(surface, 0xFF000000u | shade << 16 | shade << 8 | shade);
         SDL_UpdateWindowSurface(window);
-        next += kIntervalMs;
-        const Uint64 now = SDL_GetTicks64();
-        if (next > now) {
-            SDL_Delay(static_cast<Uint32>(next - now));
-        } else {
-            next = now;
-        }
+        floor_wait_for_next(next);
     }
     SDL_DestroyWindow(window);
     SDL_Quit();
