@@ -94,14 +94,23 @@ stop_xvfb() {
 # (a command line), for the platforms that behave as on a desktop only under
 # one; returns once it manages the screen. Without it the X server is bare.
 start_window_manager() {
-    local manager deadline=$(($(now_ms) + 15000))
+    local manager deadline=$(($(now_ms) + 60000))
     read -r -a manager <<<"$RIZIDI_WINDOW_MANAGER"
     "${manager[@]}" >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         process_alive "$WM_PID" || fail "the window manager '$RIZIDI_WINDOW_MANAGER' did not start: $(cat "$WORK/wm.log")"
-        (($(now_ms) < deadline)) || fail "the window manager '$RIZIDI_WINDOW_MANAGER' did not take the screen within 15 s"
+        (($(now_ms) < deadline)) || fail "the window manager '$RIZIDI_WINDOW_MANAGER' did not take the screen within 60 s"
         sleep 0.02
+    done
+    # It manages the screen once it shows a window that asks to be shown. A
+    # window that asks while it is still starting (slow the first time, with
+    # no font cache yet) can be left unshown for good, and SDL then waits for
+    # ever for the game's window to show: a window of another program's is
+    # shown and closed again until one shows.
+    until timeout 2 "$WINDOW_REQUEST" decoy </dev/null >/dev/null 2>&1; do
+        process_alive "$WM_PID" || fail "the window manager '$RIZIDI_WINDOW_MANAGER' ended: $(cat "$WORK/wm.log")"
+        (($(now_ms) < deadline)) || fail "the window manager '$RIZIDI_WINDOW_MANAGER' showed no window within 60 s"
     done
 }
 
