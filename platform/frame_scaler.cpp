@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixel_order.h"
+
 namespace {
 
 // The picture's side ratio, 4:3, and its pixels compared at a time.
@@ -11,10 +13,7 @@ constexpr int kRatioHeight = 3;
 constexpr int kCompareRun = 8;
 static_assert(kScreenWidth % kCompareRun == 0, "a row is a whole number of compared runs");
 
-std::uint32_t shown_colour(std::uint32_t pixel, bool swap_red_blue) {
-    if (!swap_red_blue) return pixel;
-    return (pixel & 0x0000FF00u) | (pixel & 0x000000FFu) << 16 | (pixel & 0x00FF0000u) >> 16;
-}
+std::uint32_t shown_colour(std::uint32_t pixel, bool swap_red_blue) { return swap_red_blue ? red_first(pixel) : pixel; }
 
 // Device pixel where each of count picture pixels starts, from start over
 // length, the last entry the end; all within 0 to limit. Each device pixel

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/display.h"
+#include "platform/pixel_order.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
 
@@ -87,9 +88,6 @@ void web_display_take_events(MainLoop& loop, PadSource& pads) {
 // Every pixel opaque, as the canvas shows it over the page.
 void web_display_show() {
     const std::uint32_t* pixel = &web.frame.pixels[0][0];
-    for (std::uint32_t& out : web.rgba) {
-        const std::uint32_t argb = *pixel++;
-        out = 0xFF000000u | (argb & 0x0000FF00u) | (argb & 0x000000FFu) << 16 | (argb >> 16 & 0x000000FFu);
-    }
+    for (std::uint32_t& out : web.rgba) out = 0xFF000000u | red_first(*pixel++);
     canvas_show();
 }
