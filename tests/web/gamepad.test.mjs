@@ -7,10 +7,9 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
-  assertCanvasIsReplay,
+  checkWalk,
   fakeGamepads,
   holdAtFrame,
-  passOfFrame,
   statusText,
   waitFor,
 } from "./harness.mjs";
@@ -50,9 +49,8 @@ test("a gamepad's d-pad and left stick walk as the arrow keys do; unplugged, it 
     await pad(page, 0, { buttons: { [dpadRight]: true } });
     await waitFor(page, () => /gamepad/.test(document.getElementById("status").textContent), "the status line");
     assert.match(await statusText(page), /^Arrow keys or a gamepad walk; Escape or Back ends the game\.$/);
-    const changes = [[passOfFrame(start) + 1, "R"]];
-    const dpad = await holdAtFrame(page, start + 30);
-    await assertCanvasIsReplay(page, dpad, changes);
+    const changes = [];
+    const { frame: dpad } = await checkWalk(page, changes, start, "R");
 
     // The stick up and to the left, past its dead zone, with the d-pad let go. A stick moves through its
     // travel, read on the way, as a browser samples it; SDL takes the first reading of an axis for where it
@@ -60,22 +58,16 @@ test("a gamepad's d-pad and left stick walk as the arrow keys do; unplugged, it 
     await pad(page, 0, { buttons: { [dpadRight]: false }, axes: { [stickX]: -0.1, [stickY]: -0.1 } });
     await turns(page);
     await pad(page, 0, { axes: { [stickX]: -0.8, [stickY]: -0.8 } });
-    changes.push([passOfFrame(dpad) + 1, "UL"]);
-    const stick = await holdAtFrame(page, dpad + 30);
-    await assertCanvasIsReplay(page, stick, changes);
+    const { frame: stick } = await checkWalk(page, changes, dpad, "UL");
 
     // Within the dead zone the stick holds nothing; a second pad's d-pad walks too.
     await pad(page, 0, { axes: { [stickX]: 0.15, [stickY]: -0.15 } });
     await plug(page, 1);
     await pad(page, 1, { buttons: { [dpadUp]: true } });
-    changes.push([passOfFrame(stick) + 1, "U"]);
-    const second = await holdAtFrame(page, stick + 30);
-    await assertCanvasIsReplay(page, second, changes);
+    const { frame: second } = await checkWalk(page, changes, stick, "U");
 
     await page.evaluate(() => window.unplugTestPad(1));
-    changes.push([passOfFrame(second) + 1, "-"]);
-    const unplugged = await holdAtFrame(page, second + 30);
-    await assertCanvasIsReplay(page, unplugged, changes);
+    await checkWalk(page, changes, second, "-");
   });
 });
 
@@ -85,24 +77,19 @@ test("a gamepad held as the page loses the focus lets go until it is pressed aga
     const start = await holdAtFrame(page, 1);
     await plug(page, 0);
     await pad(page, 0, { buttons: { [dpadRight]: true } });
-    const changes = [[passOfFrame(start) + 1, "R"]];
-    const held = await holdAtFrame(page, start + 20);
-    await assertCanvasIsReplay(page, held, changes);
+    const changes = [];
+    const { frame: held } = await checkWalk(page, changes, start, "R", 20);
 
     // The focus goes and comes back while Right stays down: it reads as let go.
     await page.evaluate(() => window.dispatchEvent(new Event("blur")));
     await turns(page);
     await page.evaluate(() => window.dispatchEvent(new Event("focus")));
-    changes.push([passOfFrame(held) + 1, "-"]);
-    const away = await holdAtFrame(page, held + 20);
-    await assertCanvasIsReplay(page, away, changes);
+    const { frame: away } = await checkWalk(page, changes, held, "-", 20);
 
     await pad(page, 0, { buttons: { [dpadRight]: false } });
     await turns(page);
     await pad(page, 0, { buttons: { [dpadRight]: true } });
-    changes.push([passOfFrame(away) + 1, "R"]);
-    const again = await holdAtFrame(page, away + 20);
-    await assertCanvasIsReplay(page, again, changes);
+    await checkWalk(page, changes, away, "R", 20);
   });
 });
 

@@ -278,6 +278,16 @@ export async function assertCanvasIsReplay(page, frame, changes) {
   return expected.state;
 }
 
+// One step of a walk checked against the replay: the keys held from the pass
+// after frame `from` (at which the game is held), added to the walk's
+// changes; then `frames` frames on, the canvas the replay's of every change
+// so far. Returns the frame the game is held at then, and the replay's state.
+export async function checkWalk(page, changes, from, keys, frames = 30) {
+  changes.push([passOfFrame(from) + 1, keys]);
+  const frame = await holdAtFrame(page, from + frames);
+  return { frame, state: await assertCanvasIsReplay(page, frame, changes) };
+}
+
 export const statusText = (page) => page.evaluate(() => document.getElementById("status").textContent);
 
 // Runs body with a page of the game, then checks it logged no fault.

@@ -9,9 +9,8 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
-  assertCanvasIsReplay,
+  checkWalk,
   holdAtFrame,
-  passOfFrame,
   statusText,
 } from "./harness.mjs";
 import { gameSuite } from "./suite.mjs";
@@ -86,27 +85,20 @@ test("a touched arrow walks as its key does; two at once walk diagonally; a fing
     const { arrows } = await boxes(page);
     const start = await holdAtFrame(page, 1);
     await touch(page, { 1: centre(arrows.Right) });
-    const changes = [[passOfFrame(start) + 1, "R"]];
-    const right = await holdAtFrame(page, start + 30);
-    const walked = await assertCanvasIsReplay(page, right, changes);
+    const changes = [];
+    const { frame: right, state: walked } = await checkWalk(page, changes, start, "R");
     assert.ok(walked.player.x > -9, "Right did not walk");
 
     await touch(page, { 1: centre(arrows.Right), 2: centre(arrows.Down) });
-    changes.push([passOfFrame(right) + 1, "DR"]);
-    const both = await holdAtFrame(page, right + 30);
-    await assertCanvasIsReplay(page, both, changes);
+    const { frame: both } = await checkWalk(page, changes, right, "DR");
 
     // The first finger slides from Right onto Left, the second stays on Down.
     await touch(page, { 1: centre(arrows.Left), 2: centre(arrows.Down) });
-    changes.push([passOfFrame(both) + 1, "DL"]);
-    const slid = await holdAtFrame(page, both + 30);
-    await assertCanvasIsReplay(page, slid, changes);
+    const { frame: slid } = await checkWalk(page, changes, both, "DL");
 
     await touch(page, { 2: centre(arrows.Down) });
     await touch(page, {});
-    changes.push([passOfFrame(slid) + 1, "-"]);
-    const still = await holdAtFrame(page, slid + 30);
-    await assertCanvasIsReplay(page, still, changes);
+    await checkWalk(page, changes, slid, "-");
   });
 });
 
