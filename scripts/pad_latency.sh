@@ -19,8 +19,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target pad_twin >/dev/null
 twin=build/tests/pads/pad_twin
 
-source scripts/private_xvfb.sh
-source scripts/lib/figures.sh
+source tests/harness/private_xvfb.sh
+source tests/harness/figures.sh
 
 fail() {
     echo "pad_latency: $*" >&2

@@ -21,7 +21,7 @@ source_dir=$2
 epoch=$3
 shift 3
 forbidden_paths=("$@")
-source "$source_dir/tests/checks.sh"
+source "$source_dir/tests/harness/checks.sh"
 # fatal MESSAGE: a failure after which nothing more can be checked.
 fatal() {
     fail "$*"

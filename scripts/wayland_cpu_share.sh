@@ -21,8 +21,8 @@ done
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target rizidi rizidi-replay frame_check >/dev/null
 source tests/wayland/lib.sh build/rizidi build/rizidi-replay build/tests/window/frame_check
-source scripts/lib/figures.sh
-source scripts/lib/xvfb.sh
+source tests/harness/figures.sh
+source tests/harness/xvfb.sh
 
 clock_ticks=$(getconf CLK_TCK)
 

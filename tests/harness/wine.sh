@@ -21,9 +21,9 @@ wine_boot_prefix() {
     wine_end_prefix "$dir"
     rm -rf "$dir"
     WINEPREFIX=$dir env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >"$dir.log" 2>&1 ||
-        { cat "$dir.log" >&2; echo "wine_lib: wineboot -i failed for $dir" >&2; return 1; }
+        { cat "$dir.log" >&2; echo "wine: wineboot -i failed for $dir" >&2; return 1; }
     WINEPREFIX=$dir wineserver -w
-    [[ -f $dir/system.reg ]] || { echo "wine_lib: wineboot made no prefix in $dir" >&2; return 1; }
+    [[ -f $dir/system.reg ]] || { echo "wine: wineboot made no prefix in $dir" >&2; return 1; }
 }
 
 # Each check has its own X server, and a prefix's Wine processes keep to the

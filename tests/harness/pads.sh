@@ -1,12 +1,12 @@
-# Shared by the pad tests: the window tests' library (tests/window/lib.sh)
-# with the game's test twin, pad_twin, in the game's place, following the
+# Sourced by the pad tests: the window tests' words (window.sh) with the
+# game's test twin, pad_twin, in the game's place, following the
 # commands file $COMMANDS; its own report goes to $WORK/twin.out, so that the
 # game's standard output stays the game's.
 #
 # A test script sources this with its arguments: the paths of pad_twin,
 # rizidi-replay, window_request and frame_check.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../window/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 
 TWIN=$GAME
 COMMANDS=$WORK/commands
