@@ -5,11 +5,13 @@
 # here: the checks run the programs under Wine (tests/windows/run.sh), so no
 # tests are built; a player needs nothing but the zip, so there are no install
 # rules.
-include(${CMAKE_CURRENT_LIST_DIR}/desktop.cmake)
 
-# The C and C++ runtimes and SDL linked in: no DLL to lose or to mix up.
-add_link_options(-static)
+# The C and C++ runtimes and SDL linked in: no DLL to lose or to mix up; for
+# rizidi-replay, made before, and every program from here on.
 target_link_options(rizidi-replay PRIVATE -static)
+add_link_options(-static)
+
+include(${CMAKE_CURRENT_LIST_DIR}/desktop.cmake)
 
 enable_language(RC)
 target_sources(rizidi PRIVATE packaging/windows/dpi_awareness.rc)

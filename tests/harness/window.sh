@@ -48,6 +48,7 @@
 #   signals, terminal            the game ended by a signal, or by Ctrl+C in
 #                                its terminal
 #   lose_display                 the display server may go
+#   steady_memory                the game's memory a measure of its own
 
 set -euo pipefail
 

@@ -13,6 +13,7 @@ BACKEND_LACKS[size_hints]="a Wayland window has no size hints"
 BACKEND_LACKS[title_properties]="the title is sway's, with no X properties"
 BACKEND_LACKS[dots_per_inch]="sway's dense screens are its output's scale"
 BACKEND_LACKS[resize_window]="a Wayland program sizes its own window"
+BACKEND_LACKS[steady_memory]="SDL shows the window's surface on Wayland through GL, whose buffers come and go: over 40 switches to full screen and back the memory moves between 140 and 175 MB, with no steady growth"
 BACKEND_LACKS[terminal]="Ctrl+C in a terminal is SIGINT on Linux, the signal case"
 
 WTYPE_PID=
@@ -184,7 +185,9 @@ key() {
         shift 2
     fi
     wtype_keys "$@"
-    as_user wtype -s 300 -d "$delay" "${WTYPE_ARGS[@]}" || fail "wtype could not type $*"
+    # wtype takes no pause of 0 ms between keys, and makes none by default.
+    if ((delay > 0)); then WTYPE_ARGS=(-d "$delay" "${WTYPE_ARGS[@]}"); fi
+    as_user wtype -s 300 "${WTYPE_ARGS[@]}" || fail "wtype could not type $*"
 }
 
 # sway does not always release the keys of a virtual keyboard whose program

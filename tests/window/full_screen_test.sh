@@ -63,7 +63,7 @@ for entry in "${cases[@]}"; do
         fail "back in the window the dot is at ($DOT_X, $DOT_Y), the outlines at ($BLOCKS_X, $BLOCKS_Y)"
     echo "$key again: the window back at $windowed with its fixed size, the walk kept"
 
-    if [[ $entry == "${cases[0]}" ]]; then
+    if [[ $entry == "${cases[0]}" ]] && can steady_memory "the memory flat over ten switches"; then
         rss_before=$(rss_kib "$GAME_PID")
         for ((switches = 0; switches < 10; ++switches)); do
             switch_to_full_screen "$key"
