@@ -46,7 +46,7 @@ failed=()
 for name in "${names[@]}"; do
     read -r status took <"$work/$name.status" || status=missing
     if [[ $status == 0 ]]; then
-        echo "ok     window.$name ($took s): $(tail -n 1 "$work/$name.log")"
+        echo "ok     window.$name ($took s): $(grep -v '^skipped on ' "$work/$name.log" | tail -n 1)"
         grep '^skipped on ' "$work/$name.log" | sed 's/^/    /' || true
     else
         failed+=("window.$name")

@@ -106,7 +106,7 @@ for entry in "${checks[@]}"; do
     read -r status took <"$work/$name.status" || status=missing
     if [[ $status == 0 ]]; then
         passed=$((passed + 1))
-        echo "ok     $name ($took s): $(tail -n 1 "$work/$name.log")"
+        echo "ok     $name ($took s): $(grep -v '^skipped on ' "$work/$name.log" | tail -n 1)"
         grep '^skipped on ' "$work/$name.log" | sed 's/^/    /' || true
     else
         failed=$((failed + 1))
