@@ -65,7 +65,10 @@ start_display() {
         case $option in
             scale=*) SCALE=${option#scale=} ;;
             tiled) config+=('for_window [app_id="rizidi"] floating disable') ;;
-            xwayland) xwayland=(--xwayland) ;;
+            xwayland)
+                command -v Xwayland >/dev/null || fail "the XWayland case needs 'Xwayland' (scripts/setup.sh --wayland installs it)"
+                xwayland=(--xwayland)
+                ;;
             *) fail "start_display: unknown option $option" ;;
         esac
     done
