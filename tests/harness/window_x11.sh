@@ -12,6 +12,7 @@ source "$HARNESS/window_manager.sh"
 XVFB_PID=
 if [[ $RIZIDI_BACKEND == wine ]]; then
     : "${WINEPREFIX:?the wine backend runs the game in the Wine prefix that WINEPREFIX names}"
+    source "$HARNESS/wine.sh"
     : "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
     RIZIDI_WINDOW_TORN_FRAMES="Wine shows the top of one frame over the rest of the last at times"
     BACKEND_LACKS[signals]="Linux's signals have no Windows counterpart, and Wine does not reliably end a program on SIGTERM or SIGINT sent to it alone"
@@ -54,8 +55,7 @@ start_display() {
 # first met.
 stop_display() {
     if [[ $RIZIDI_BACKEND == wine ]]; then
-        wineserver -k 2>/dev/null || true
-        wineserver -w 2>/dev/null || true
+        wine_end_prefix "$WINEPREFIX"
     fi
     window_manager_stop
     if [[ -n $XVFB_PID ]]; then
