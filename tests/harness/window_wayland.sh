@@ -7,7 +7,7 @@
 source "$HARNESS/sway.sh"
 
 BACKEND_LACKS[numlock_on]="wtype's keyboard cannot lock NumLock"
-BACKEND_LACKS[focus_to]="a Wayland program cannot move another's focus"
+BACKEND_LACKS[focus_to]="the focus given to nobody, the root window or the pointer is X's"
 BACKEND_LACKS[move_pointer]="the tests' virtual keyboard has no pointer"
 BACKEND_LACKS[size_hints]="a Wayland window has no size hints"
 BACKEND_LACKS[title_properties]="the title is sway's, with no X properties"
