@@ -5,6 +5,10 @@
 # here: the checks run the programs under Wine (tests/windows/run.sh), so no
 # tests are built; a player needs nothing but the zip, so there are no install
 # rules.
+if(RIZIDI_BUILD_TESTS OR RIZIDI_BUILD_BENCHMARKS)
+  message(FATAL_ERROR "The Windows build makes no tests or benchmarks: its checks run the programs under Wine \
+(scripts/ci_windows.sh)")
+endif()
 
 # The C and C++ runtimes and SDL linked in: no DLL to lose or to mix up; for
 # rizidi-replay, made before, and every program from here on.
