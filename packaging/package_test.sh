@@ -23,7 +23,7 @@ built_game=$5
 built_replay=$6
 hardening=$7
 
-source "$source_dir/tests/checks.sh"
+source "$source_dir/tests/harness/checks.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"

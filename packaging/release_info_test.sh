@@ -12,7 +12,7 @@ if [[ $# -ne 1 || ! -f $1/cmake/release_info.cmake ]]; then
     exit 2
 fi
 source_dir=$1
-source "$source_dir/tests/checks.sh"
+source "$source_dir/tests/harness/checks.sh"
 script=$source_dir/cmake/release_info.cmake
 maintainer="Ann Example <ann@example.org>"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-release-info.XXXXXX")

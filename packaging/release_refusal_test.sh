@@ -12,10 +12,10 @@ if [[ $# -ne 1 || ! -f $1/scripts/release.sh ]]; then
     exit 2
 fi
 source_dir=$(cd "$1" && pwd)
-source "$source_dir/tests/checks.sh"
+source "$source_dir/tests/harness/checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-release-refusal.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-needed=(CMakeLists.txt CHANGELOG.md cmake/release_info.cmake scripts/release.sh scripts/release_info.sh scripts/setup.sh)
+needed=(CMakeLists.txt CHANGELOG.md cmake/release_info.cmake scripts/release.sh tests/harness/release_info.sh scripts/setup.sh)
 # A refusal comes at once; a release would take minutes.
 refusal_deadline=120
 

@@ -17,8 +17,8 @@ cmake --build --preset release -j "$(nproc)" --target rizidi rizidi_present_floo
 game=build/rizidi
 floor=build/tools/measure/rizidi_present_floor
 
-source scripts/private_xvfb.sh
-source scripts/lib/figures.sh
+source tests/harness/private_xvfb.sh
+source tests/harness/figures.sh
 
 # Prints the share of one core, in per cent, that the program used.
 measure() {

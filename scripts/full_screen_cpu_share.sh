@@ -20,19 +20,20 @@ for tool in Xvfb openbox xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "full_screen_cpu_share: '$tool' is missing (scripts/setup.sh --test installs it)" >&2; exit 1; }
 done
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target rizidi rizidi_full_screen_floor >/dev/null
+cmake --build --preset release -j "$(nproc)" --target rizidi rizidi_full_screen_floor window_request >/dev/null
 game=build/rizidi
 floor=build/tools/measure/rizidi_full_screen_floor
 
-source scripts/lib/xvfb.sh
-source scripts/lib/figures.sh
+source tests/harness/xvfb.sh
+source tests/harness/window_manager.sh
+source tests/harness/figures.sh
 work=$(mktemp -d)
-xvfb_pid= wm_pid= program_pid=
+xvfb_pid= program_pid=
 end_server() {
     [[ -n $program_pid ]] && kill -KILL "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    window_manager_stop
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    program_pid= wm_pid= xvfb_pid=
+    program_pid= xvfb_pid=
 }
 trap 'end_server; rm -rf "$work"' EXIT
 
@@ -74,9 +75,8 @@ for size in "${sizes[@]}"; do
     xvfb_start "${size}x24" "$work/xvfb.log" || exit 1
     xvfb_pid=$XVFB_PID
     export DISPLAY=$XVFB_DISPLAY
-    openbox --sm-disable >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
+    window_manager_start "openbox --sm-disable" "$work/wm.log" build/tests/window/window_request ||
+        { echo "full_screen_cpu_share: no window manager at $size, so no full screen" >&2; exit 1; }
     echo "full screen at $size:"
     floor_rounds "$rounds" 1.00
     end_server

@@ -19,8 +19,9 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target pad_twin >/dev/null
 twin=build/tests/pads/pad_twin
 
-source scripts/private_xvfb.sh
-source scripts/lib/figures.sh
+source tests/harness/private_xvfb.sh
+source tests/harness/figures.sh
+source tests/harness/wait.sh
 
 fail() {
     echo "pad_latency: $*" >&2
@@ -50,7 +51,9 @@ done
 xdotool mousemove --window "$window" 400 300
 # The first frame, past the warm-up, before the first press.
 echo "4020 stop" >>"$commands"
-until grep -qx 'stopped 4020' "$work/twin.out"; do sleep 0.05; done
+twin_stopped() { grep -qx 'stopped 4020' "$work/twin.out" || ! kill -0 "$program_pid" 2>/dev/null; }
+wait_until 30 "the twin to stop before pass 4020" twin_stopped || fail "the twin did not reach its first frame"
+kill -0 "$program_pid" 2>/dev/null || fail "the twin ended: $(cat "$work/twin.err")"
 echo go >>"$commands"
 
 moves=0

@@ -43,7 +43,7 @@ git rev-parse --verify --quiet HEAD >/dev/null 2>&1 || fail "$PWD is not a git c
 [[ $PWD != *=* ]] || fail "the clone's path, $PWD, holds '=', which the compilers cannot map out of the programs"
 
 command -v cmake >/dev/null 2>&1 || bash scripts/setup.sh || fail "cannot install CMake"
-source scripts/release_info.sh
+source tests/harness/release_info.sh
 # A release's file times are its commit's, whatever the caller's environment.
 unset SOURCE_DATE_EPOCH
 release_info release.sh || exit 1

@@ -21,7 +21,7 @@ source_dir=$2
 epoch=$3
 shift 3
 forbidden_paths=("$@")
-source "$source_dir/tests/checks.sh"
+source "$source_dir/tests/harness/checks.sh"
 # fatal MESSAGE: a failure after which nothing more can be checked.
 fatal() {
     fail "$*"
@@ -92,7 +92,8 @@ if ((${#debs[@]} > 0)); then
     [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's Version is not $version"
     dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time >"$work/deb.listing"
     tar_listing_fixed "the package" root/root "$work/deb.listing"
-    ar_time=$(date -u -d "@$epoch" '+%b %e %H:%M %Y')
+    # awk joins the fields with one space: the day without its padding.
+    ar_time=$(date -u -d "@$epoch" '+%b %-d %H:%M %Y')
     TZ=UTC ar tv "$deb" | awk -v time="$ar_time" '$1 != "rw-r--r--" || $2 != "0/0" || $4 " " $5 " " $6 " " $7 != time' \
         >"$work/odd"
     [[ ! -s $work/odd ]] || fail "the package's parts have other permissions, owners or times: $(cat "$work/odd")"

@@ -128,8 +128,8 @@ if ((${#differ[@]} > 0)); then
 fi
 
 echo "== the first build's artefacts"
-# shellcheck source=scripts/sdl_source.sh
-source scripts/sdl_source.sh
+# shellcheck source=tests/harness/sdl_source.sh
+source tests/harness/sdl_source.sh
 bash scripts/release_check.sh "$first/build-release" "$first" "$(git log -1 --format=%ct "$commit")" \
     "$work" "$RIZIDI_CACHE"
 keep_work=false

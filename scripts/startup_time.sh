@@ -15,8 +15,8 @@ cmake --build --preset release -j "$(nproc)" --target rizidi rizidi_present_floo
 probe=build/tools/measure/rizidi_first_frame_probe
 [[ -x $probe ]] || { echo "startup_time: no first-frame probe; is Xlib installed (Debian: libx11-dev)?" >&2; exit 1; }
 
-source scripts/private_xvfb.sh
-source scripts/lib/figures.sh
+source tests/harness/private_xvfb.sh
+source tests/harness/figures.sh
 
 # The probe prints "window_ms W first_frame_ms F"; keep F.
 first_frame_ms() { "$probe" "$1" | awk '{ print $4 }'; }

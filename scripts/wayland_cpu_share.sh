@@ -12,18 +12,47 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${CPU_SHARE_SECONDS:-5}
 rounds=${CPU_SHARE_ROUNDS:-3}
-settle=1 # seconds after the first frame, to leave the start-up out
+settle=1 # seconds after the window shows, to leave the start-up out
 
+fail() {
+    echo "wayland_cpu_share: $*" >&2
+    exit 1
+}
 for tool in Xvfb Xwayland xwininfo xdotool; do
-    command -v "$tool" >/dev/null ||
-        { echo "wayland_cpu_share: '$tool' is not installed (scripts/setup.sh --test --wayland)" >&2; exit 1; }
+    command -v "$tool" >/dev/null || fail "'$tool' is not installed (scripts/setup.sh --test --wayland)"
 done
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target rizidi rizidi-replay frame_check >/dev/null
-source tests/wayland/lib.sh build/rizidi build/rizidi-replay build/tests/window/frame_check
-source scripts/lib/figures.sh
-source scripts/lib/xvfb.sh
+cmake --build --preset release -j "$(nproc)" --target rizidi >/dev/null
+source tests/harness/sway.sh
+source tests/harness/xvfb.sh
+source tests/harness/figures.sh
+if missing=$(sway_tools_missing); then fail "'$missing' is not installed (scripts/setup.sh --wayland)"; fi
 
+output=1280x1024
+work=$(mktemp -d)
+game_pid= xvfb_pid=
+# end PID SIGNAL: one of our own processes ended, if it runs, and reaped.
+end() {
+    [[ -n $1 ]] || return 0
+    kill "-$2" "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+cleanup() {
+    local xwayland
+    end "$game_pid" KILL
+    xwayland=$(xwayland_pid)
+    end "$SWAY_PID" TERM
+    [[ -z $xwayland ]] || kill -TERM "$xwayland" 2>/dev/null || true
+    end "$xvfb_pid" TERM
+    rm -rf "$work"
+    [[ $SWAY_WORK == "$work" ]] || rm -rf "$SWAY_WORK"
+}
+trap cleanup EXIT
+sway_scratch "$work" || exit 1
+# The game runs as sway's user, from a copy that user can read.
+game=$SWAY_WORK/rizidi
+cp build/rizidi "$game"
+chmod 755 "$game"
 clock_ticks=$(getconf CLK_TCK)
 
 # share GAME_PID SERVER_PIDS...: the share of one core, in per cent, that the
@@ -39,69 +68,66 @@ share() {
         -v s="$start_time" -v e="$end_time" 'BEGIN { printf "%.1f %.1f\n", 100 * g / hz / (e - s), 100 * x / hz / (e - s) }'
 }
 
-xvfb_pid=
-stop_xvfb() {
-    end_process "$xvfb_pid" TERM
-    xvfb_pid=
+# sway_window: the game's window in sway's tree, "WIDTHxHEIGHT,floating" or
+# ",tiled", once it is shown; false before.
+sway_window() {
+    local shown
+    shown=$(as_user swaymsg -t get_tree | jq -r --argjson pid "$game_pid" 'first(.. | objects | select(.pid? == $pid)
+        | select(.visible) | "\(.window_rect.width)x\(.window_rect.height),\(.type)")') && [[ -n $shown ]] || return 1
+    window=${shown/,floating_con/,floating}
+    window=${window/,con/,tiled}
 }
-# The lib's own clean-up, with the Xvfb ended first and the status kept.
-cleanup_with_xvfb() {
-    local status=$?
-    stop_xvfb
-    cleanup "$status"
+
+# x_window: the game's window under Xvfb, "WIDTHxHEIGHT,fixed", once shown.
+x_window() {
+    local id
+    id=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) && [[ -n $id ]] || return 1
+    window=$(xwininfo -id "$id" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h ",fixed" }')
 }
-trap cleanup_with_xvfb EXIT
 
 # measure CASE: one run of the game; sets window (its drawing area's size
 # and state), game_share and server_share.
 measure() {
-    local server_pids
+    local server_pids driver=(SDL_VIDEODRIVER=wayland)
     case $1 in
-        floating | tiled | xwayland)
-            if [[ $1 == tiled ]]; then
-                start_sway 'for_window [app_id="rizidi"] floating disable'
-            elif [[ $1 == xwayland ]]; then
-                start_sway --xwayland
-            else
-                start_sway
-            fi
-            if [[ $1 == xwayland ]]; then show_game SDL_VIDEODRIVER=x11 DISPLAY="$X_DISPLAY"; else show_game; fi
-            window="${WINDOW_WIDTH}x${WINDOW_HEIGHT},${WINDOW_TYPE/floating_con/floating}"
-            window=${window/,con/,tiled}
-            sleep "$settle"
-            server_pids=("$SWAY_PID")
-            if [[ $1 == xwayland ]]; then
-                server_pids+=("$(xwayland_pid)")
-                [[ -n ${server_pids[1]} ]] || fail "no XWayland server runs on $X_DISPLAY"
-            fi
+        floating) start_sway "$output" || fail "no sway" ;;
+        tiled) start_sway "$output" 'for_window [app_id="rizidi"] floating disable' || fail "no sway" ;;
+        xwayland)
+            start_sway "$output" --xwayland || fail "no sway with XWayland"
+            driver=(SDL_VIDEODRIVER=x11 DISPLAY="$X_DISPLAY")
             ;;
         xvfb)
-            xvfb_start "${OUTPUT_WIDTH}x${OUTPUT_HEIGHT}x24" "$WORK/xvfb.log" 2>"$WORK/xvfb.err" ||
-                fail "$(cat "$WORK/xvfb.err")"
+            xvfb_start "${output}x24" "$work/xvfb.log" || exit 1
             xvfb_pid=$XVFB_PID
-            local deadline=$(($(now_ms) + 15000)) number=${XVFB_DISPLAY#:} id=
-            start_game SDL_VIDEODRIVER=x11 DISPLAY=":$number"
-            until id=$(DISPLAY=":$number" xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1) &&
-                [[ -n $id ]]; do
-                process_alive "$GAME_PID" || fail "the game ended before its window showed"
-                (($(now_ms) < deadline)) || fail "no window of the game showed within 15 s"
-                sleep 0.02
-            done
-            window=$(DISPLAY=":$number" xwininfo -id "$id" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 }
-                END { print w "x" h ",fixed" }')
-            sleep "$settle"
-            server_pids=("$xvfb_pid")
             ;;
     esac
-    process_alive "$GAME_PID" || fail "the game ended early: $(cat "$WORK/game.err")"
-    read -r game_share server_share < <(share "$GAME_PID" "${server_pids[@]}")
-    end_process "$GAME_PID" TERM
-    GAME_PID=
     if [[ $1 == xvfb ]]; then
-        stop_xvfb
+        DISPLAY=$XVFB_DISPLAY SDL_VIDEODRIVER=x11 build/rizidi >"$work/game.log" 2>&1 &
+        game_pid=$!
+        DISPLAY=$XVFB_DISPLAY wait_until 15 "the game's window under Xvfb" x_window || fail "$(cat "$work/game.log")"
+        server_pids=("$xvfb_pid")
+    else
+        user_env
+        "${USER_ENV[@]}" "${driver[@]}" "$game" >"$work/game.log" 2>&1 &
+        game_pid=$!
+        wait_until 15 "the game's window on sway ($1)" sway_window || fail "$(cat "$work/game.log")"
+        server_pids=("$SWAY_PID")
+        if [[ $1 == xwayland ]]; then
+            server_pids+=("$(xwayland_pid)")
+            [[ -n ${server_pids[1]} ]] || fail "no XWayland server runs on $X_DISPLAY"
+        fi
+    fi
+    sleep "$settle"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(cat "$work/game.log")"
+    read -r game_share server_share < <(share "$game_pid" "${server_pids[@]}")
+    end "$game_pid" TERM
+    game_pid=
+    if [[ $1 == xvfb ]]; then
+        end "$xvfb_pid" TERM
+        xvfb_pid=
     else
         stop_sway TERM
-        wait_xwayland_end
+        [[ -z $X_DISPLAY ]] || wait_xwayland_end || exit 1
     fi
 }
 

@@ -48,8 +48,8 @@ command -v emcmake >/dev/null 2>&1 || fail "emcmake is missing: install Emscript
 # Emscripten 3.1.6 looks for acorn among the system's Node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-# shellcheck source=scripts/sdl_source.sh
-source scripts/sdl_source.sh
+# shellcheck source=tests/harness/sdl_source.sh
+source tests/harness/sdl_source.sh
 sdl_source "${sdl_source_args[@]}" || exit 1
 
 # Only what the game uses: video for the keys, events, the game controllers

@@ -5,7 +5,7 @@
 #   bash scripts/windows.sh [--sdl-source FILE]
 # SDL's source is the source package of the very libsdl2 the Linux build uses,
 # from the system's package archive, or FILE, an SDL2 source tarball. The
-# built SDL is kept in the cache outside the clone (scripts/sdl_source.sh),
+# built SDL is kept in the cache outside the clone (tests/harness/sdl_source.sh),
 # keyed on the source's checksum and the toolchain, and built only once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +38,7 @@ for tool in cmake ninja "$mingw-g++-posix" zip; do
     command -v "$tool" >/dev/null 2>&1 || fail "'$tool' is missing (scripts/setup.sh --windows names the packages)"
 done
 
-source scripts/sdl_source.sh
+source tests/harness/sdl_source.sh
 sdl_source "${sdl_source_args[@]}" || exit 1
 
 toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
@@ -68,7 +68,7 @@ cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_
     -DSDL2_DIR="$SDL_CONFIG_DIR" >"$log" 2>&1 || { cat "$log" >&2; fail "cannot configure the Windows build"; }
 cmake --build "$out/cmake" -j "$(nproc)" >>"$log" 2>&1 || { cat "$log" >&2; fail "the Windows build failed"; }
 
-source scripts/release_info.sh
+source tests/harness/release_info.sh
 release_info windows.sh || exit 1
 name=rizidi-$RIZIDI_VERSION-win64
 stage=$out/zip/$name

@@ -22,25 +22,26 @@ settle=2 # seconds after the start, to leave Wine's start and the warm-up out
 [[ -f $zip ]] || { echo "windows_speed: no zip '$zip' (run scripts/windows.sh)" >&2; exit 1; }
 [[ -x $linux_build/rizidi && -x $linux_build/rizidi-replay ]] ||
     { echo "windows_speed: no Linux build in '$linux_build'" >&2; exit 1; }
-source tests/windows/wine_lib.sh
-source scripts/lib/figures.sh
+[[ -x $linux_build/tests/window/window_request ]] ||
+    { echo "windows_speed: no window tests' tools in '$linux_build' (a build with tests)" >&2; exit 1; }
+source tests/harness/wine.sh
+source tests/harness/figures.sh
+source tests/harness/window_manager.sh
 
-wm_pid=
 end_helpers() {
     wine_end_prefix "$work/prefix"
-    [[ -z $wm_pid ]] || { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; } || true
+    window_manager_stop
 }
 xvfb_screen=1280x1024x24
-source scripts/private_xvfb.sh
+source tests/harness/private_xvfb.sh
 
 unzip -q "$zip" -d "$work/zip"
 programs=$(echo "$work"/zip/*/)
 wine_boot_prefix "$work/prefix"
 export WINEPREFIX=$work/prefix
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+window_manager_start "openbox --sm-disable" "$work/openbox.log" "$linux_build/tests/window/window_request" ||
+    { echo "windows_speed: no window manager, so nothing measured" >&2; exit 1; }
 # One Wine server for every round, so that none pays for its start.
 wineserver -p
 

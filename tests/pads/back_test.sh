@@ -5,9 +5,9 @@
 # in during it. No other button ends the game or steers: after A, B, X, Y,
 # Start, Guide and the shoulders the window shows the replay's frame with no
 # key held.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/pads.sh"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 
 commands "0 attach" "65 press 0 back"
 start_game

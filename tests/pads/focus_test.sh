@@ -4,16 +4,14 @@
 # focus has gone, to nobody or to the root window; with the focus back they
 # stay stopped while the pad still holds, and move again once it lets go and
 # holds afresh. SDL itself keeps a pad's state through the change.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/pads.sh"
 
-start_xvfb 1280x1024
-root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
-[[ -n $root ]] || fail "cannot find the root window"
+start_display 1280x1024
 
 # what holds | how it holds | how it lets go | the focus goes to
 cases=(
     "the d-pad|press 0 dpright|release 0 dpright|none"
-    "the stick|stick 0 32767 0|stick 0 0 0|$root"
+    "the stick|stick 0 32767 0|stick 0 0 0|root"
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r what hold let_go away <<<"$entry"
@@ -24,10 +22,10 @@ for entry in "${cases[@]}"; do
         (($(now_ms) < deadline)) || fail "$what did not move the dot"
         sleep 0.02
     done
-    "$WINDOW_REQUEST" focus "$away" || fail "cannot give the focus to $away"
+    focus_to "$away"
     settle_picture "$what, the focus gone to $away"
     [[ $SETTLED == stops ]] || fail "$what, the focus gone to $away: the picture kept moving, now at $PICTURE"
-    "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus back"
+    focus_to "$WINDOW"
     settle_picture "$what, the focus back"
     [[ $SETTLED == stops ]] || fail "$what, the focus back: the picture moved though the pad held on since it left"
     add_command "+0 $let_go"

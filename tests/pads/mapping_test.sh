@@ -6,9 +6,9 @@
 # a file that is not there, it does not steer, and the game plays on as
 # ever: the keyboard's Escape ends it with status 0 and nothing on the
 # standard error stream.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/pads.sh"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 mapping=$("$TWIN" --mapping 2>"$WORK/mapping.err") || fail "pad_twin --mapping failed: $(cat "$WORK/mapping.err")"
 [[ $mapping == *,platform:* ]] || fail "pad_twin --mapping printed '$mapping'"
 printf '# a mapping of our own\n%s\n' "$mapping" >"$WORK/mappings.txt"

@@ -8,11 +8,11 @@
 # two pads at once; a pad unplugged while it holds a direction, which lets go
 # at once; and a key and a pad holding together, pressed at a stop so that it
 # lands on that pass.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/pads.sh"
 
-# steer_case WHAT COMMAND... -- KEY-SCRIPT-LINE... [-- STOP XDOTOOL-ARGS...]:
-# the twin's commands, the directions they hold as a key script, and what
-# xdotool does in the window at a stop.
+# steer_case WHAT COMMAND... -- KEY-SCRIPT-LINE... [-- STOP WORD KEY...]:
+# the twin's commands, the directions they hold as a key script, and the
+# keys held down or let go in the window at a stop (key_down, key_up).
 steer_case() {
     local what=$1 lines=() keys=() stop_keys=() part=0 line stop action stops=0
     shift
@@ -36,7 +36,7 @@ steer_case() {
         stops=$((stops + 1))
         for action in "${stop_keys[@]}"; do
             read -r -a words <<<"$action"
-            if [[ ${words[0]} == "$stop" ]]; then xdotool "${words[@]:1}"; fi
+            if [[ ${words[0]} == "$stop" ]]; then "${words[@]:1}"; fi
         done
         add_command go
     done
@@ -44,7 +44,7 @@ steer_case() {
     press_escape_and_expect_exit
 }
 
-start_xvfb 1280x1024
+start_display 1280x1024
 steer_case "the d-pad of a pad plugged in before the game" \
     "0 attach" "4010 press 0 dpright" "4030 stop" "4040 release 0 dpright" "4040 press 0 dpup" \
     "4060 press 0 dpleft" "4070 stop" "4080 release 0 dpup" "4080 release 0 dpleft" "4100 stop" \
@@ -62,4 +62,4 @@ steer_case "two pads, each unplugged while it holds" \
 steer_case "a key and a pad as one" \
     "0 attach" "4010 press 0 dpright" "4030 stop" "4050 release 0 dpright" "4070 stop" "4090 stop" \
     -- "4010 R" "4070 -" \
-    -- "4030 keydown Right" "4070 keyup Right"
+    -- "4030 key_down Right" "4070 key_up Right"

@@ -10,7 +10,7 @@ set -uo pipefail
 replay=${1:?usage: cli_test.sh RIZIDI-REPLAY}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/../harness/checks.sh"
 
 # expect_bad NAME ARGS...: exit status 2, nothing on stdout, one line on stderr
 # starting "rizidi-replay: ", and no frame file left at $work/out.ppm.

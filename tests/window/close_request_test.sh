@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# A close request (the close button, the window menu's Close) does not end the
-# game, however many arrive; Escape still does afterwards.
-source "$(dirname "$0")/lib.sh"
+# A close request (the close button, the window menu's Close, the
+# compositor's kill) does not end the game, however many arrive; Escape still
+# does afterwards.
+source "$(dirname "$0")/../harness/window.sh"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 start_game
 wait_window
 wait_frame
 capture "$WORK/before.ppm"
 
 for burst in 1 1 5 20; do
-    "$WINDOW_REQUEST" close "$WINDOW" "$burst" || fail "cannot send a close request"
+    close_request "$burst"
 done
 expect_game_kept "close requests"
 

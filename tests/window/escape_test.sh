@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Escape ends the game at once with status 0: pressed as soon as the first
 # frame shows, and pressed after a while of play.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/window.sh"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 for play_ms in 0 1500; do
     start_game
     wait_window

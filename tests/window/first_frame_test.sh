@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The first frame in the window is the headless frame of a run without keys:
-# the replay tool's frame after pass 4000. The cars move on every pass, so the
-# two are compared on every pixel that no car can cover (all but the lane
-# lines): the outlines, the label, the dot and the black background.
-source "$(dirname "$0")/lib.sh"
+# the replay tool's frame after pass 4000, with the dot and the outlines where
+# the rules put them. The cars move on every pass, so the two are compared on
+# every pixel that no car can cover (all but the lane lines): the outlines,
+# the label, the dot and the black background.
+source "$(dirname "$0")/../harness/window.sh"
 
-"$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
+headless_frame "$WORK/expected.ppm" 4000
+locate "$WORK/expected.ppm"
+((DOT_X == DOT_START_X && DOT_Y == DOT_START_Y && BLOCKS_X == BLOCKS_START_X && BLOCKS_Y == BLOCKS_START_Y)) ||
+    fail "the replay's first frame has the dot at ($DOT_X, $DOT_Y) and the outlines at ($BLOCKS_X, $BLOCKS_Y)"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 start_game
 wait_window
 wait_frame

@@ -6,11 +6,9 @@
 # pointer, where leaving the window is losing the focus); the focus may go to
 # nobody, to another program's window or to the root window. The pointer
 # leaving a window that keeps the focus changes nothing.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/window.sh"
 
-start_xvfb 1280x1024
-root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')
-[[ -n $root ]] || fail "cannot find the root window"
+start_display 1280x1024
 
 pointer_outside() { move_pointer $((WINDOW_X + WINDOW_WIDTH + 10)) $((WINDOW_Y + WINDOW_HEIGHT / 2)); }
 
@@ -27,23 +25,14 @@ for entry in "${cases[@]}"; do
     show_game
     case $given in
         "given back")
-            "$WINDOW_REQUEST" focus none || fail "cannot take the focus away"
-            "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus to the game"
+            focus_to none
+            focus_to "$WINDOW"
             ;;
-        "by the pointer") "$WINDOW_REQUEST" focus pointer-root || fail "cannot let the focus follow the pointer" ;;
+        "by the pointer") focus_to pointer-root ;;
     esac
-    if [[ $away == *"another program"* ]]; then
-        mkfifo "$WORK/decoy.in"
-        "$WINDOW_REQUEST" decoy <"$WORK/decoy.in" >"$WORK/decoy.id" &
-        exec {decoy_in}>"$WORK/decoy.in"
-        deadline=$(($(now_ms) + 5000))
-        until decoy=$(grep -m1 -x '0x[0-9a-f]*' "$WORK/decoy.id"); do
-            (($(now_ms) < deadline)) || fail "the other program's window did not show"
-            sleep 0.02
-        done
-    fi
+    if [[ $away == *"another program"* ]]; then start_decoy; fi
 
-    xdotool keydown Right
+    key_down Right
     deadline=$(($(now_ms) + 10000))
     # Well under way first: 20 passes or more.
     until picture_now && ((DOT_X >= DOT_START_X + 40)); do
@@ -52,11 +41,11 @@ for entry in "${cases[@]}"; do
     done
 
     case $away in
-        "focus to nobody") "$WINDOW_REQUEST" focus none ;;
-        "focus to another program's window") "$WINDOW_REQUEST" focus "$decoy" ;;
-        "pointer outside, focus to the root window") pointer_outside && "$WINDOW_REQUEST" focus "$root" ;;
+        "focus to nobody") focus_to none ;;
+        "focus to another program's window") focus_to "$DECOY" ;;
+        "pointer outside, focus to the root window") pointer_outside && focus_to root ;;
         "pointer outside") pointer_outside ;;
-    esac || fail "cannot do: $away"
+    esac
     settle_picture "focus $given, then $away"
     if [[ $expected == stops ]]; then
         [[ $SETTLED == stops ]] || fail "focus $given, then $away: the picture kept moving with Right held, now at $PICTURE"
@@ -64,14 +53,11 @@ for entry in "${cases[@]}"; do
         [[ $SETTLED == moves ]] || fail "focus $given, then $away: the picture stopped with Right held, at $PICTURE"
     fi
     echo "focus $given, then $away, with Right held: the picture $expected (dot x, outline x now $PICTURE)"
-    xdotool keyup Right
+    key_up Right
     process_alive "$GAME_PID" || fail "the game ended"
 
-    "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus back"
+    focus_to "$WINDOW"
     point_at_window
     press_escape_and_expect_exit
-    if [[ $away == *"another program"* ]]; then
-        exec {decoy_in}>&-
-        rm "$WORK/decoy.in"
-    fi
+    if [[ $away == *"another program"* ]]; then stop_decoy; fi
 done

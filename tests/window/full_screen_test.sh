@@ -1,35 +1,53 @@
 #!/usr/bin/env bash
-# Full screen under a window manager (openbox unless RIZIDI_WINDOW_MANAGER
-# names another): each switch key (F11, Alt with either Enter) makes the
-# window cover the screen, where the picture fills the largest 4:3, centred
-# on black, and is the headless frame off the lane lines, sampled at the
-# centre of each picture pixel (each pixel a k x k block at a whole factor k);
-# the arrows steer there; the same key brings back the 800 x 600 window where
-# it was, with its fixed size hints, and switching to and fro keeps the
-# memory flat; Escape in full screen ends the game with status 0 and leaves
-# the screen as it was; the X server lost there ends it with status 1 and
-# its line.
-source "$(dirname "$0")/lib.sh"
-source "$(dirname "$0")/scaled.sh"
-: "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
-export RIZIDI_WINDOW_MANAGER
+# Full screen, under a window manager (openbox unless RIZIDI_WINDOW_MANAGER
+# names another) or a compositor: the window first floats at 800 x 600 of the
+# screen's own pixels, its size fixed, and shows the headless frame, each
+# picture pixel a whole block of device pixels at the screen's scale; each
+# switch key (F11, Alt with either Enter) makes the window cover the screen,
+# where the picture fills the largest 4:3, centred on black, and is the
+# headless frame off the lane lines, sampled at the centre of each picture
+# pixel (each pixel a k x k block at a whole factor k); the arrows steer
+# there; the same key brings back the 800 x 600 window where it was, with its
+# fixed size, and switching to and fro keeps the memory flat; Escape in full
+# screen ends the game with status 0 and leaves the screen as it was; the
+# display lost there ends it with status 1 and its line.
+source "$(dirname "$0")/../harness/window.sh"
+source "$(dirname "$0")/../harness/scaled.sh"
+if [[ $RIZIDI_BACKEND == x11 ]]; then
+    : "${RIZIDI_WINDOW_MANAGER:=openbox --sm-disable}"
+    export RIZIDI_WINDOW_MANAGER
+fi
 
-# screen | switch key | the picture's rectangle: the largest 4:3, centred
+# scale | screen, in device pixels | switch key | the picture's rectangle
+# there: the largest 4:3, centred
 cases=(
-    "1920x1080|F11|240 0 1440 1080"
-    "1600x1200|alt+Return|0 0 1600 1200"
-    "1366x768|alt+KP_Enter|171 0 1024 768"
+    "1|1920x1080|F11|240 0 1440 1080"
+    "1|1600x1200|alt+Return|0 0 1600 1200"
+    "1|1366x768|alt+KP_Enter|171 0 1024 768"
+    "1|1280x1024|F11|0 32 1280 960"
+    "2|2560x2048|alt+KP_Enter|0 64 2560 1920"
 )
-"$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
+headless_frame "$WORK/expected.ppm" 4000
 for entry in "${cases[@]}"; do
-    IFS='|' read -r screen key PICTURE <<<"$entry"
-    start_xvfb "$screen"
-    root_before=$(xwininfo -root | grep -E '^ *(Width|Height|Depth):')
+    IFS='|' read -r scale screen key PICTURE <<<"$entry"
+    if ((scale != 1)) && ! can scale "$screen at scale $scale"; then continue; fi
+    start_display "$screen" "scale=$scale"
+    screen_before=$(screen_state)
     SHOWN=window
     show_game
     windowed=$(window_geometry)
-    hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
-    grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
+    read -r _ _ width height <<<"$windowed"
+    ((width == WINDOW_WIDTH && height == WINDOW_HEIGHT)) || fail "the window is $width x $height, not 800 x 600"
+    hints=
+    if has size_hints; then
+        hints=$(size_hints)
+        grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
+    fi
+    if has window_kind; then
+        [[ $(window_kind) == floating ]] || fail "the window does not float: it is $(window_kind)"
+    fi
+    wait_idle_picture "$WORK/expected.ppm"
+    echo "scale $scale: the window at $windowed shows the headless frame, each picture pixel $scale x $scale"
 
     switch_to_full_screen "$key"
     wait_idle_picture "$WORK/expected.ppm"
@@ -43,9 +61,9 @@ for entry in "${cases[@]}"; do
     locate "$WORK/frame.ppm"
     ((DOT_X >= DOT_START_X + 10 && BLOCKS_X == BLOCKS_START_X && BLOCKS_Y == BLOCKS_START_Y)) ||
         fail "back in the window the dot is at ($DOT_X, $DOT_Y), the outlines at ($BLOCKS_X, $BLOCKS_Y)"
-    echo "$key again: the window back at $windowed with its size hints, the walk kept"
+    echo "$key again: the window back at $windowed with its fixed size, the walk kept"
 
-    if [[ $entry == "${cases[0]}" ]]; then
+    if [[ $entry == "${cases[0]}" ]] && can steady_memory "the memory flat over ten switches"; then
         rss_before=$(rss_kib "$GAME_PID")
         for ((switches = 0; switches < 10; ++switches)); do
             switch_to_full_screen "$key"
@@ -62,26 +80,21 @@ for entry in "${cases[@]}"; do
 
     switch_to_full_screen "$key"
     press_escape_and_expect_exit
-    [[ $(xwininfo -root | grep -E '^ *(Width|Height|Depth):') == "$root_before" ]] ||
-        fail "the screen is not as it was after Escape in full screen"
+    [[ $(screen_state) == "$screen_before" ]] || fail "the screen is $(screen_state) after Escape in full screen, not $screen_before"
     echo "Escape in full screen ended the game with status 0 in $ESCAPE_TO_END_MS ms"
-    stop_xvfb
+    stop_display
 done
 
-# The X server lost in full screen ends the game as in the window: status 1
-# and its one line. (Under Wine, which is not Windows there, the X server is
-# never lost: that check is left out of its run.)
-if [[ -z ${WINEPREFIX:-} ]]; then
-    start_xvfb 1920x1080
+# The display lost in full screen ends the game as in the window: status 1
+# and its one line.
+if can lose_display "the display lost in full screen"; then
+    start_display 1920x1080
     SHOWN=window
     show_game
     switch_to_full_screen F11
-    kill -KILL "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
+    lose_display KILL
     wait_game_end 1000
-    printf 'rizidi: the display connection was lost\n' >"$WORK/expected.err"
-    ((GAME_STATUS == 1)) && cmp -s "$WORK/game.err" "$WORK/expected.err" ||
-        fail "the X server lost in full screen: status $GAME_STATUS, standard error '$(cat -A "$WORK/game.err")'"
-    echo "the X server lost in full screen: the game ended with status 1 and its line"
+    expect_quiet_end 1 "$LOST_LINE"
+    stop_display
+    echo "the display lost in full screen: the game ended with status 1 and its line"
 fi

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Holding a key that steers right moves the dot right from its start to the
-# edge of the dead zone at screen x 560, where it stays while the camera moves
-# on: the block outlines then slide left. Releasing the key stops both.
+# edge of the dead zone at screen x 560 (where the replay's dot stops too),
+# where it stays while the camera moves on: the block outlines then slide
+# left. Releasing the key stops both.
 # Extra arguments: the key (an xdotool key name) and NumLock on or off.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/window.sh"
 key=${1:?key name} numlock=${2:?on or off}
+if [[ $numlock == on ]] && ! can numlock_on "$key with NumLock on"; then exit 0; fi
 
-start_xvfb 1280x1024
+# Right held from the first frame on, long after the dot reached the dead
+# zone: where it stops.
+headless_frame "$WORK/right.ppm" 4400 "4000 R"
+locate "$WORK/right.ppm"
+((DOT_X == DOT_RIGHT_LIMIT)) || fail "the replay's dot stopped at $DOT_X, not at the dead zone's edge $DOT_RIGHT_LIMIT"
+
+start_display 1280x1024
 start_game
 wait_window
-"$WINDOW_REQUEST" numlock "$numlock" || fail "cannot turn NumLock $numlock"
+numlock "$numlock"
 wait_frame
 ((DOT_X == DOT_START_X && BLOCKS_X == BLOCKS_START_X)) || fail "the run did not start at its start position"
 point_at_window
 
-xdotool keydown "$key"
+key_down "$key"
 held=$(now_ms)
 deadline=$((held + 15000))
 last_x=$DOT_X
@@ -41,7 +49,7 @@ done
 ((seen_between > 0)) || fail "holding $key: no capture showed the dot on its way to $DOT_RIGHT_LIMIT"
 echo "holding $key (NumLock $numlock): the dot went right from $DOT_START_X to $DOT_RIGHT_LIMIT and stayed; the camera followed ($((($(now_ms) - held))) ms)"
 
-xdotool keyup "$key"
+key_up "$key"
 # Once the release has been seen the picture stops moving: the dot and the
 # outlines stay where they are in captures a few passes apart.
 deadline=$(($(now_ms) + 5000))

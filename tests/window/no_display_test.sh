@@ -2,9 +2,8 @@
 # Without a display the game writes its runtime error report, byte for byte,
 # to the standard error stream, nothing else anywhere, and ends at once with
 # status 1. The report names the line of the open request in main_loop.cpp.
-# Extra argument: the path of platform/main_loop.cpp.
-source "$(dirname "$0")/lib.sh"
-main_loop_source=${1:?the path of platform/main_loop.cpp}
+source "$(dirname "$0")/../harness/window.sh"
+main_loop_source=$(dirname "$0")/../../platform/main_loop.cpp
 
 lines=$(grep -n 'display_open(' "$main_loop_source" | cut -d: -f1)
 [[ $lines =~ ^[0-9]+$ ]] || fail "expected exactly one display_open( in $main_loop_source, found lines: $lines"

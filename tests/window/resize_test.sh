@@ -3,20 +3,15 @@
 # window a new surface, which the frames were drawn into: the frames after it
 # are still whole, with the outlines and the label where the idle run has
 # them, not only the cars that moved since.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/window.sh"
 
-"$REPLAY" --passes 4000 --frame "$WORK/expected.ppm" || fail "rizidi-replay failed"
+headless_frame "$WORK/expected.ppm" 4000
 
-start_xvfb 1280x1024
+start_display 1280x1024
 show_game
 for size in "900 700" "800 600" "640 480" "800 600"; do
     read -r width height <<<"$size"
-    xdotool windowsize "$WINDOW" "$width" "$height"
-    deadline=$(($(now_ms) + 5000))
-    until [[ $(xwininfo -id "$WINDOW" | sed -n 's/^ *Width: *//p') == "$width" ]]; do
-        (($(now_ms) < deadline)) || fail "the window was not resized to $width x $height"
-        sleep 0.02
-    done
+    resize_window "$width" "$height"
     # Frames come again at the new size.
     capture "$WORK/resized.ppm"
     wait_new_frame "$WORK/resized.ppm"

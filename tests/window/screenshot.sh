@@ -6,17 +6,18 @@
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
 out=${2:-$here/../../docs/screenshot.png}
-source "$here/lib.sh" "$build/rizidi" "$build/rizidi-replay" "$build/tests/window/window_request" \
+RIZIDI_BACKEND=x11
+source "$here/../harness/window.sh" "$build/rizidi" "$build/rizidi-replay" "$build/tests/window/window_request" \
     "$build/tests/window/frame_check"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 show_game
 wait_until_ms $((FIRST_FRAME_MS + 1000))
-xdotool keydown Right
+key_down Right
 held=$(now_ms)
 wait_until_ms $((held + 500))
 import -window "$WINDOW" "png:$WORK/screenshot.png" || fail "cannot capture the window"
-xdotool keyup Right
+key_up Right
 press_escape_and_expect_exit
 mkdir -p "$(dirname "$out")"
 mv "$WORK/screenshot.png" "$out"

@@ -6,12 +6,12 @@
 # away and back. The game must stay up, keep its memory flat, keep showing
 # new frames, and still end at once with status 0 on Escape, saying nothing.
 # Extra argument: the storm's length in seconds (default 25).
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/window.sh"
 storm_seconds=${1:-25}
 
 rss_margin_kib=1024
 
-start_xvfb 1280x1024
+start_display 1280x1024
 show_game
 # Memory is measured from once the first frames have been shown.
 wait_until_ms $((FIRST_FRAME_MS + 1000))
@@ -55,15 +55,15 @@ while (($(now_ms) < storm_end)); do
     if (((rounds / 16) % 2 == 0)); then set=("${arrows[@]}"); else set=("${keypad_arrows[@]}"); fi
     held=()
     for bit in 0 1 2 3; do (((combination >> bit) & 1)) && held+=("${set[bit]}"); done
-    ((${#held[@]} > 0)) && xdotool keydown "${held[@]}"
+    ((${#held[@]} > 0)) && key_down "${held[@]}"
     combinations=$((combinations + 1))
 
     burst=()
     for ((i = 0; i < burst_length; ++i)); do burst+=("${typed[RANDOM % ${#typed[@]}]}"); done
-    xdotool key --delay 1 "${burst[@]}"
+    key --delay 1 "${burst[@]}"
     keys_typed=$((keys_typed + burst_length + ${#held[@]}))
 
-    ((${#held[@]} > 0)) && xdotool keyup "${held[@]}"
+    ((${#held[@]} > 0)) && key_up "${held[@]}"
 
     if ((rounds % 3 == 0)); then
         # A window manager that takes Alt+F4 for itself (openbox) holds the
@@ -71,23 +71,23 @@ while (($(now_ms) < storm_end)); do
         # under Wine, which keeps its own key state, Alt then stays down, and
         # a later Enter would be Alt+Enter, the full-screen switch. Alt
         # tapped alone brings it up.
-        xdotool key alt+F4 ctrl+c alt
+        key alt+F4 ctrl+c alt
         keys_typed=$((keys_typed + 2))
-        "$WINDOW_REQUEST" close "$WINDOW" 3 || fail "cannot send close requests"
+        close_request 3
         close_requests=$((close_requests + 3))
     fi
     if ((rounds % 5 == 0)); then
-        xdotool keydown Right
-        "$WINDOW_REQUEST" focus none || fail "cannot take the focus away"
-        xdotool key a b c
-        "$WINDOW_REQUEST" focus "$WINDOW" || fail "cannot give the focus back"
-        xdotool keyup Right
+        key_down Right
+        focus_to none
+        key a b c
+        focus_to "$WINDOW"
+        key_up Right
         keys_typed=$((keys_typed + 4))
         focus_moves=$((focus_moves + 2))
     fi
     if ((rounds % 7 == 0)); then
         if [[ $numlock == off ]]; then numlock=on; else numlock=off; fi
-        "$WINDOW_REQUEST" numlock "$numlock" || fail "cannot switch NumLock"
+        numlock "$numlock"
         numlock_switches=$((numlock_switches + 1))
     fi
     if (($(now_ms) >= next_check)); then
@@ -97,9 +97,9 @@ while (($(now_ms) < storm_end)); do
 done
 
 # Nothing left held, the focus back, and the queue drained.
-xdotool keyup "${arrows[@]}" "${keypad_arrows[@]}" shift ctrl alt
-"$WINDOW_REQUEST" numlock off
-"$WINDOW_REQUEST" focus "$WINDOW"
+key_up "${arrows[@]}" "${keypad_arrows[@]}" shift ctrl alt
+numlock off
+focus_to "$WINDOW"
 point_at_window
 check_running
 rss_end=$(rss_kib "$GAME_PID")

@@ -3,9 +3,9 @@
 # directions are open: the cursor keys and the keypad's 8, 2, 4, 6, with
 # NumLock off and on. (Holding a key on, past the dead zone, is
 # hold_key_test.sh.)
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../harness/window.sh"
 
-start_xvfb 1280x1024
+start_display 1280x1024
 # key | NumLock | dot x change | dot y change
 cases=(
     "Up|off|0|-1" "Down|off|0|1" "Left|off|-1|0" "Right|off|1|0"
@@ -15,12 +15,13 @@ cases=(
 distance=10
 for entry in "${cases[@]}"; do
     IFS='|' read -r key numlock step_x step_y <<<"$entry"
+    if [[ $numlock == on ]] && ! can numlock_on "$key with NumLock on"; then continue; fi
     start_game
     wait_window
-    "$WINDOW_REQUEST" numlock "$numlock" || fail "cannot turn NumLock $numlock"
+    numlock "$numlock"
     wait_frame
     point_at_window
-    xdotool keydown "$key"
+    key_down "$key"
     deadline=$(($(now_ms) + 10000))
     for ((;;)); do
         capture "$WORK/frame.ppm"
@@ -33,7 +34,7 @@ for entry in "${cases[@]}"; do
         (($(now_ms) < deadline)) || fail "$key (NumLock $numlock): the dot did not move"
         sleep 0.02
     done
-    xdotool keyup "$key"
+    key_up "$key"
     echo "$key (NumLock $numlock) moved the dot by ($moved_x, $moved_y)"
     press_escape_and_expect_exit
 done

@@ -1,32 +1,41 @@
 #!/usr/bin/env bash
 # The window: its exact title, an 800 x 600 drawing area that cannot be
-# resized, centred on the screen.
-source "$(dirname "$0")/lib.sh"
+# resized (fixed size hints on X, floating on a tiling compositor), centred on
+# the screen, with the focus where the compositor tells.
+source "$(dirname "$0")/../harness/window.sh"
 
 # An odd screen, so that the centre is nowhere near a default position.
-start_xvfb 1366x768
+start_display 1366x768
 start_game
 wait_window
 
 title='Find the Rizidi in San Francisco to meet the Duvezeziz Community!'
 deadline=$(($(now_ms) + 5000))
-until [[ $(xdotool getwindowname "$WINDOW") == "$title" ]]; do
-    (($(now_ms) < deadline)) || fail "the window's title is '$(xdotool getwindowname "$WINDOW")', not '$title'"
+until [[ $(window_title) == "$title" ]]; do
+    (($(now_ms) < deadline)) || fail "the window's title is '$(window_title)', not '$title'"
     sleep 0.02
 done
-for property in WM_NAME _NET_WM_NAME; do
-    shown=$(xprop -id "$WINDOW" "$property")
-    [[ $shown == "$property"*" = \"$title\"" ]] || fail "$property is $shown"
-done
+if can title_properties "the title's X properties"; then
+    for property in WM_NAME _NET_WM_NAME; do
+        shown=$(title_properties | grep "^$property")
+        [[ $shown == "$property"*" = \"$title\"" ]] || fail "$property is $shown"
+    done
+fi
 
-info=$(xwininfo -id "$WINDOW")
-width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+read -r _ _ width height <<<"$(window_geometry)"
 ((width == WINDOW_WIDTH && height == WINDOW_HEIGHT)) || fail "the drawing area is $width x $height, not 800 x 600"
 
-hints=$(xprop -id "$WINDOW" WM_NORMAL_HINTS)
-grep -q 'minimum size: 800 by 600$' <<<"$hints" || fail "the window's minimum size is not 800 x 600: $hints"
-grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
+if can size_hints "the fixed size hints"; then
+    hints=$(size_hints)
+    grep -q 'minimum size: 800 by 600$' <<<"$hints" || fail "the window's minimum size is not 800 x 600: $hints"
+    grep -q 'maximum size: 800 by 600$' <<<"$hints" || fail "the window's maximum size is not 800 x 600: $hints"
+fi
+if can window_kind "floating on a tiling compositor"; then
+    [[ $(window_kind) == floating ]] || fail "the compositor did not float the window: it is $(window_kind)"
+fi
+if can window_focused "the focus given at the start"; then
+    window_focused || fail "the window does not have the focus"
+fi
 
 centre_x=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2))
 centre_y=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))

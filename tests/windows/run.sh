@@ -4,19 +4,11 @@
 #   the zip's contents;
 #   every golden replay through rizidi-replay.exe gives the checked-in digests;
 #   the replay tool's command-line checks;
-#   the real-window checks against rizidi.exe under Xvfb with openbox (without
-#   a window manager Wine takes 2 s to close a window and reports no change of
-#   focus): no display, the window, the first frame, Escape, a burst then
-#   Escape, close requests, Alt+F4, clean ends, steering, holding a key, the
-#   input storm, full screen, and a dense screen (Wine's dots per inch at
-#   200 % and 150 %);
-#   the pad checks against PAD_TWIN, the Windows build of the game's test twin
-#   with SDL's virtual game controllers (tests/pads/): steering, the focus,
-#   Back, mappings.
-# Left out, as Wine is not Windows there: the focus check (Wine reports no
-# loss of focus when the focus goes to no window at all) and the resize check
-# (the window manager keeps the fixed size, as Windows does, so that another
-# program cannot resize the window).
+#   the window tests (tests/window/cases.txt) on the wine backend: against
+#   rizidi.exe, or for the pad cases PAD_TWIN, the Windows build of the
+#   game's test twin with SDL's virtual game controllers (tests/pads/), under
+#   Xvfb with openbox; the cases that cannot run under Wine are listed, with
+#   why, before the first check and after the last.
 #   bash tests/windows/run.sh ZIP LINUX_BUILD_DIR PAD_TWIN
 # LINUX_BUILD_DIR holds the Linux build of the window tests' tools
 # (tests/window/window_request and frame_check).
@@ -32,7 +24,8 @@ done
 window_request=$linux_build/tests/window/window_request
 frame_check=$linux_build/tests/window/frame_check
 [[ -x $window_request && -x $frame_check ]] || { echo "run.sh: no window test tools in $linux_build" >&2; exit 1; }
-source "$here/wine_lib.sh"
+source "$repository/tests/harness/wine.sh"
+source "$repository/tests/harness/cases.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-wine.XXXXXX")
 cleanup() {
@@ -51,45 +44,39 @@ started=$SECONDS
 wine_boot_prefix "$work/template"
 echo "a Wine prefix booted in $((SECONDS - started)) s"
 
-export RIZIDI_WINDOW_MANAGER="openbox --sm-disable"
-export RIZIDI_WINDOW_TORN_FRAMES="Wine shows the top of one frame over the rest of the last at times"
-window=("$work/rizidi" "$work/rizidi-replay" "$window_request" "$frame_check")
+export RIZIDI_BACKEND=wine
+game=("$work/rizidi" "$work/rizidi-replay" "$window_request" "$frame_check")
 pads=("$work/pad_twin" "$work/rizidi-replay" "$window_request" "$frame_check")
-# NAME|what runs it: WINDOW stands for the window tests' four tools, PADS
-# for the pad tests'.
+# NAME|time limit|what runs it: GAME stands for the window tests' four
+# tools, PADS for the pad tests'.
 checks=(
-    "zip|bash $here/zip_test.sh $zip $repository"
-    "replay.golden|bash $repository/tests/golden/check.sh $work/rizidi-replay"
-    "replay.cli|bash $repository/tests/replay/cli_test.sh $work/rizidi-replay"
-    "window.no_display|bash $repository/tests/window/no_display_test.sh WINDOW $repository/platform/main_loop.cpp"
-    "window.window|bash $repository/tests/window/window_test.sh WINDOW"
-    "window.first_frame|bash $repository/tests/window/first_frame_test.sh WINDOW"
-    "window.escape|bash $repository/tests/window/escape_test.sh WINDOW"
-    "window.escape_after_burst|bash $repository/tests/window/escape_after_burst_test.sh WINDOW"
-    "window.close_request|bash $repository/tests/window/close_request_test.sh WINDOW"
-    "window.alt_f4|bash $here/alt_f4_test.sh WINDOW"
-    "window.clean_exit|bash $here/clean_exit_test.sh WINDOW"
-    "window.steer|bash $repository/tests/window/steer_test.sh WINDOW"
-    "window.hold_right|bash $repository/tests/window/hold_key_test.sh WINDOW Right off"
-    "window.hold_keypad_6_numlock|bash $repository/tests/window/hold_key_test.sh WINDOW KP_6 on"
-    "window.soak|bash $repository/tests/window/soak_test.sh WINDOW"
-    "window.pad_steer|bash $repository/tests/pads/steer_test.sh PADS"
-    "window.pad_focus|bash $repository/tests/pads/focus_test.sh PADS"
-    "window.pad_back|bash $repository/tests/pads/back_test.sh PADS"
-    "window.pad_mapping|bash $repository/tests/pads/mapping_test.sh PADS"
-    "window.full_screen|bash $repository/tests/window/full_screen_test.sh WINDOW"
-    "window.dense|bash $here/dense_test.sh WINDOW"
+    "zip|300|bash $here/zip_test.sh $zip $repository"
+    "replay.golden|300|bash $repository/tests/golden/check.sh $work/rizidi-replay"
+    "replay.cli|300|bash $repository/tests/replay/cli_test.sh $work/rizidi-replay"
 )
+skipped=()
+cases=$(window_cases wine)
+while IFS='|' read -r verdict name tools seconds script; do
+    if [[ $verdict == skip ]]; then
+        skipped+=("skipped on wine: window.$name ($tools)")
+        continue
+    fi
+    read -r -a words <<<"$script"
+    ((seconds >= 300)) || seconds=300
+    checks+=("window.$name|$seconds|bash $repository/tests/${words[0]} ${tools^^} ${words[*]:1}")
+done <<<"$cases"
+printf '%s\n' "${skipped[@]}"
 
-# run_check NAME COMMAND...: in a prefix of its own; the replay checks with
-# its Wine server started first, so that none starts under the file size limit
-# of the command-line check. Its status goes to $work/NAME.status.
+# run_check NAME SECONDS COMMAND...: in a prefix of its own; the replay
+# checks with its Wine server started first, so that none starts under the
+# file size limit of the command-line check. Its status goes to
+# $work/NAME.status.
 run_check() {
-    local name=$1 prefix=$work/prefix-$1 status=0 started=$SECONDS
-    shift
+    local name=$1 seconds=$2 prefix=$work/prefix-$1 status=0 started=$SECONDS
+    shift 2
     wine_copy_prefix "$work/template" "$prefix"
     [[ $name != replay.* ]] || WINEPREFIX=$prefix wineserver -p
-    WINEPREFIX=$prefix timeout 300 "$@" >"$work/$name.log" 2>&1 </dev/null || status=$?
+    WINEPREFIX=$prefix timeout "$seconds" "$@" >"$work/$name.log" 2>&1 </dev/null || status=$?
     wine_end_prefix "$prefix"
     rm -rf "$prefix"
     echo "$status $((SECONDS - started))" >"$work/$name.status"
@@ -98,18 +85,18 @@ run_check() {
 jobs_at_once=$(nproc)
 ((jobs_at_once <= ${#checks[@]})) || jobs_at_once=${#checks[@]}
 for entry in "${checks[@]}"; do
-    name=${entry%%|*}
-    read -r -a command <<<"${entry#*|}"
+    IFS='|' read -r name seconds command_line <<<"$entry"
+    read -r -a command <<<"$command_line"
     expanded=()
     for word in "${command[@]}"; do
         case $word in
-            WINDOW) expanded+=("${window[@]}") ;;
+            GAME) expanded+=("${game[@]}") ;;
             PADS) expanded+=("${pads[@]}") ;;
             *) expanded+=("$word") ;;
         esac
     done
     while (($(jobs -rp | wc -l) >= jobs_at_once)); do wait -n || true; done
-    run_check "$name" "${expanded[@]}" &
+    run_check "$name" "$seconds" "${expanded[@]}" &
 done
 wait
 
@@ -119,7 +106,8 @@ for entry in "${checks[@]}"; do
     read -r status took <"$work/$name.status" || status=missing
     if [[ $status == 0 ]]; then
         passed=$((passed + 1))
-        echo "ok     $name ($took s): $(tail -n 1 "$work/$name.log")"
+        echo "ok     $name ($took s): $(grep -v '^skipped on ' "$work/$name.log" | tail -n 1)"
+        grep '^skipped on ' "$work/$name.log" | sed 's/^/    /' || true
     else
         failed=$((failed + 1))
         echo "FAILED $name (status $status, $took s):"
@@ -128,5 +116,6 @@ for entry in "${checks[@]}"; do
 done
 torn=$(cat "$work"/*.log | grep -c '^a torn capture' || true)
 echo "torn captures taken again: $torn"
-echo "wine: $passed passed, $failed failed"
+printf '%s\n' "${skipped[@]}"
+echo "wine: $passed passed, $failed failed, ${#skipped[@]} cases skipped"
 ((failed == 0))

@@ -9,7 +9,7 @@ zip=${1:?usage: zip_test.sh ZIP REPOSITORY}
 repository=${2:?usage: zip_test.sh ZIP REPOSITORY}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/../checks.sh"
+source "$(dirname "$0")/../harness/checks.sh"
 
 objdump=x86_64-w64-mingw32-objdump
 command -v "$objdump" >/dev/null || { echo "zip_test: $objdump is missing (binutils-mingw-w64-x86-64)" >&2; exit 1; }

@@ -1,8 +1,12 @@
-# The browser build (scripts/web.sh, under emcmake): the game on the web
-# display as rizidi.js and rizidi.wasm beside the page, index.html, and
-# rizidi-replay for Node. The desktop program and its display are not built.
-
-set_target_properties(rizidi rizidi_display_sdl PROPERTIES EXCLUDE_FROM_ALL ON)
+# The web, the browser build (scripts/web.sh, under emcmake): the game on the
+# web display as rizidi.js and rizidi.wasm beside the page, index.html, and
+# rizidi-replay for Node. No desktop program, and no tests, benchmarks or
+# packages here: the browser tests run the page and the replay tool from
+# scripts/ci_web.sh.
+if(RIZIDI_BUILD_TESTS OR RIZIDI_BUILD_BENCHMARKS)
+  message(FATAL_ERROR "The browser build makes no tests or benchmarks: its checks play the page and run the replay \
+tool under Node (scripts/ci_web.sh)")
+endif()
 
 add_library(rizidi_display_web STATIC platform/web/display_web.cpp ${rizidi_sdl_sources})
 target_link_libraries(rizidi_display_web PUBLIC rizidi_display_core SDL2::SDL2-static)

@@ -21,9 +21,10 @@ wine_boot_prefix() {
     wine_end_prefix "$dir"
     rm -rf "$dir"
     WINEPREFIX=$dir env -u DISPLAY -u WAYLAND_DISPLAY wineboot -i >"$dir.log" 2>&1 ||
-        { cat "$dir.log" >&2; echo "wine_lib: wineboot -i failed for $dir" >&2; return 1; }
-    WINEPREFIX=$dir wineserver -w
-    [[ -f $dir/system.reg ]] || { echo "wine_lib: wineboot made no prefix in $dir" >&2; return 1; }
+        { cat "$dir.log" >&2; echo "wine: wineboot -i failed for $dir" >&2; return 1; }
+    WINEPREFIX=$dir timeout 120 wineserver -w ||
+        { echo "wine: the Wine server of $dir did not end within 120 s of wineboot" >&2; return 1; }
+    [[ -f $dir/system.reg ]] || { echo "wine: wineboot made no prefix in $dir" >&2; return 1; }
 }
 
 # Each check has its own X server, and a prefix's Wine processes keep to the
@@ -48,7 +49,10 @@ wine_end_prefix() {
     dir=$(realpath -m "$1")
     [[ -d $dir ]] || return 0
     WINEPREFIX=$dir wineserver -k 2>/dev/null || true
-    WINEPREFIX=$dir wineserver -w 2>/dev/null || true
+    local status=0
+    WINEPREFIX=$dir timeout 60 wineserver -w 2>/dev/null || status=$?
+    ((status != 124)) || echo "wine: the Wine server of $dir did not end within 60 s" >&2
+    return 0
 }
 
 wine_stand_in() {

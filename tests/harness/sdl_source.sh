@@ -13,7 +13,7 @@
 RIZIDI_CACHE=${RIZIDI_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/rizidi}
 # SDL is built with the game's own reproducible-build settings, which keep
 # the paths of the cache out of the programs SDL is linked into.
-SDL_PROJECT_INCLUDE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../cmake" && pwd)/reproducible.cmake
+SDL_PROJECT_INCLUDE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../cmake" && pwd)/reproducible.cmake
 
 sdl_source_fail() {
     echo "sdl_source: $*" >&2

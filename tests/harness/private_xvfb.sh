@@ -14,7 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 xvfb_start "${xvfb_screen:-1024x768x24}" "$work/xvfb.log" || exit 1
 xvfb_pid=$XVFB_PID
 export DISPLAY=$XVFB_DISPLAY

@@ -1,18 +1,12 @@
-# Sourced after lib.sh by the tests of a scaled picture (full screen, a
+# Sourced after window.sh by the tests of a scaled picture (full screen, a
 # dense screen): what the game shows, sampled into an 800 x 600 frame, and
 # the window's place.
 #
 # SHOWN says where the picture is: "window" (the window's drawing area, the
 # picture over all of it) or "screen" (the whole screen, the picture at
-# PICTURE, "X Y WIDTH HEIGHT").
+# PICTURE, "X Y WIDTH HEIGHT" in the screen's device pixels).
 
 SHOWN=window
-
-# window_geometry: "X Y WIDTH HEIGHT" of the game's window on the screen.
-window_geometry() {
-    xwininfo -id "$WINDOW" | sed -n 's/^ *Absolute upper-left X: *//p; s/^ *Absolute upper-left Y: *//p;
-        s/^ *Width: *//p; s/^ *Height: *//p' | paste -sd' '
-}
 
 # wait_geometry GEOMETRY WHAT: the window takes GEOMETRY within 10 s.
 wait_geometry() {
@@ -27,18 +21,23 @@ wait_geometry() {
 # switch_to_full_screen KEY: KEY typed, the window covers the screen, and
 # captures take the screen.
 switch_to_full_screen() {
-    xdotool key "$1"
+    key "$1"
     wait_geometry "0 0 $SCREEN_WIDTH $SCREEN_HEIGHT" "after $1:"
     SHOWN=screen
 }
 
 # switch_back KEY GEOMETRY HINTS: KEY typed, the window back at GEOMETRY with
-# the size hints HINTS (as xprop prints them), and captures take the window.
+# the size hints HINTS (where the backend has size hints) and floating (where
+# it tells), and captures take the window.
 switch_back() {
-    xdotool key "$1"
+    key "$1"
     wait_geometry "$2" "after $1 again:"
-    [[ $(xprop -id "$WINDOW" WM_NORMAL_HINTS) == "$3" ]] ||
-        fail "the window's size hints are now $(xprop -id "$WINDOW" WM_NORMAL_HINTS), not $3"
+    if has size_hints; then
+        [[ $(size_hints) == "$3" ]] || fail "the window's size hints are now $(size_hints), not $3"
+    fi
+    if has window_kind; then
+        [[ $(window_kind) == floating ]] || fail "back from full screen the window does not float"
+    fi
     SHOWN=window
 }
 
@@ -46,16 +45,15 @@ switch_back() {
 # pixel into FILE; false when anything around it is not black or, at a whole
 # factor, a picture pixel is not a whole block (frame_check sample).
 try_capture() {
-    local rect target=$WINDOW
+    local rect width height
     if [[ $SHOWN == window ]]; then
-        read -r _ _ width height <<<"$(window_geometry)"
+        capture_window_pixels "$WORK/raw.ppm"
+        read -r width height < <(sed -n '2{p;q}' "$WORK/raw.ppm")
         rect="0 0 $width $height"
     else
-        target=root
+        capture_screen "$WORK/raw.ppm"
         rect=$PICTURE
     fi
-    import -window "$target" -depth 8 "ppm:$WORK/raw.ppm" 2>"$WORK/import.err" ||
-        fail "cannot capture the $SHOWN: $(cat "$WORK/import.err")"
     # shellcheck disable=SC2086 # the rectangle is four numbers
     "$FRAME_CHECK" sample "$WORK/raw.ppm" $rect "$1"
 }
@@ -86,7 +84,7 @@ wait_idle_picture() {
 # steer_right: holding Right walks the dot at least 10 pixels right of its
 # start, and no other way.
 steer_right() {
-    xdotool keydown Right
+    key_down Right
     local deadline=$(($(now_ms) + 10000))
     for ((;;)); do
         capture "$WORK/sampled.ppm"
@@ -98,5 +96,5 @@ steer_right() {
         (($(now_ms) < deadline)) || fail "Right did not move the dot in the $SHOWN"
         sleep 0.02
     done
-    xdotool keyup Right
+    key_up Right
 }

@@ -8,7 +8,7 @@
 
 release_info() {
     local name=$1 root output
-    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
     if ! output=$(cmake -P "$root/cmake/release_info.cmake" 2>&1); then
         # CMake's error, its words joined again from the lines it wraps them in.
         echo "$name: $(sed -En '/^CMake Error/,/^(Call Stack|$)/s/^  //p' <<<"$output" | paste -sd' ')" >&2

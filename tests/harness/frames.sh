@@ -1,8 +1,7 @@
-# Shared by the real-window tests on every platform (tests/window/lib.sh,
-# tests/wayland/lib.sh): the clock, whether a process runs, what a capture
-# shows, the game's end and the game kept through a close request. The
-# sourcing library defines fail, capture, window_shown, $WORK and $GAME_PID;
-# $FRAME_CHECK is the frame_check tool.
+# Sourced by tests/harness/window.sh, on every backend: the clock, whether a
+# process runs, what a capture shows, the game's end and the game kept through
+# a close request. The backend defines capture and window_shown; window.sh
+# defines fail, $WORK and $GAME_PID; $FRAME_CHECK is the frame_check tool.
 
 now_ms() { date +%s%3N; }
 

@@ -1,27 +1,31 @@
-# Shared by the pad tests: the window tests' library (tests/window/lib.sh)
-# with the game's test twin, pad_twin, in the game's place, following the
+# Sourced by the pad tests: the window tests' words (window.sh) with the
+# game's test twin, pad_twin, in the game's place, following the
 # commands file $COMMANDS; its own report goes to $WORK/twin.out, so that the
 # game's standard output stays the game's.
 #
 # A test script sources this with its arguments: the paths of pad_twin,
 # rizidi-replay, window_request and frame_check.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../window/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 
 TWIN=$GAME
 COMMANDS=$WORK/commands
 GAME=$WORK/twin
 printf '#!/bin/sh\n# The test twin, following the commands file.\nexec %q %q "$@" >%q\n' \
     "$TWIN" "$COMMANDS" "$WORK/twin.out" >"$GAME"
-chmod +x "$GAME"
+chmod 755 "$GAME"
 
 # The bytes of a frame's pixels, after its PPM header: 800 x 600, 3 each.
 FRAME_BYTES=$((WINDOW_WIDTH * WINDOW_HEIGHT * 3))
 
-# commands LINE...: the twin's commands file, anew, one line each.
+# commands LINE...: the twin's commands file, anew, one line each. The
+# twin may run as another user (on the wayland backend): it reads the one
+# and writes the report.
 commands() {
     printf '%s\n' "$@" >"$COMMANDS"
+    chmod 644 "$COMMANDS"
     : >"$WORK/twin.out"
+    chmod 666 "$WORK/twin.out"
 }
 
 # add_command LINE: one more line, which the twin takes at its next pass.
