@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -52,8 +54,14 @@ bool make_temporary(OutputFile& output, std::string& error) {
     const std::string folder = cut == std::string::npos ? "" : output.target.substr(0, cut + 1);
     const std::string name = cut == std::string::npos ? output.target : output.target.substr(cut + 1);
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-        const std::string temporary =
-            folder + "." + name + "." + std::to_string(process_id()) + "-" + std::to_string(attempt) + ".partial";
+        std::string temporary = folder;
+        temporary += '.';
+        temporary += name;
+        temporary += '.';
+        temporary += std::to_string(process_id());
+        temporary += '-';
+        temporary += std::to_string(attempt);
+        temporary += ".partial";
         const int descriptor = open_file(temporary.c_str(), kNewFileFlags, kNewFileMode);
         if (descriptor >= 0) {
             output.temporary = temporary;
@@ -224,7 +232,7 @@ void output_abandon(OutputFile& output) {
 bool standard_output_writable(const char* what, std::string& error) {
 #if defined(_WIN32)
     const int descriptor = _fileno(stdout);
-    const intptr_t handle = descriptor < 0 ? -1 : _get_osfhandle(descriptor);
+    const std::intptr_t handle = descriptor < 0 ? -1 : _get_osfhandle(descriptor);
     if (handle == -1 || handle == -2) {
         error = std::string("cannot write ") + what + ": the standard output is closed";
         return false;

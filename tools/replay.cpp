@@ -93,10 +93,10 @@ int parse_options(int argc, char** argv, Options& options) {
     return 0;
 }
 
-// Reads the whole key script, refusing one past kMaxScriptBytes as soon as it
-// gets that far, so that an endless stream (/dev/zero) ends too. Its memory
-// is the text's own: reserved at once for a file of known size, and grown
-// no further than the limit for a stream.
+// Reads the whole key script, refusing one past kMaxScriptBytes before it
+// reads it, or for a stream as soon as it gets that far, so that an endless
+// one (/dev/zero) ends too. Its memory is the text's own: reserved at once
+// for a file of known size, and grown no further than the limit for a stream.
 bool read_file(const char* path, std::string& text, std::string& error) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
@@ -105,7 +105,12 @@ bool read_file(const char* path, std::string& text, std::string& error) {
     }
     struct stat status;
     if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
-        text.reserve(std::min(static_cast<std::size_t>(status.st_size), kMaxScriptBytes + 1));
+        if (static_cast<std::uint64_t>(status.st_size) > kMaxScriptBytes) {
+            std::fclose(file);
+            error = "key script " + quoted_text(path) + " is larger than 64 MiB";
+            return false;
+        }
+        text.reserve(static_cast<std::size_t>(status.st_size));
     }
     char buffer[65536];
     std::size_t got = 0;
