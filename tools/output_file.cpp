@@ -237,6 +237,16 @@ bool standard_output_writable(const char* what, std::string& error) {
         error = std::string("cannot write ") + what + ": the standard output is closed";
         return false;
     }
+    // Wine gives a closed Unix stdout the handle of a file that takes no
+    // writes: a write of no bytes tells. To a file it is harmless; to a pipe,
+    // whose reader could take it for the end, it is not made.
+    const HANDLE output = reinterpret_cast<HANDLE>(handle);
+    DWORD wrote = 0;
+    if (GetFileType(output) == FILE_TYPE_DISK && WriteFile(output, "", 0, &wrote, nullptr) == 0) {
+        error = std::string("cannot write ") + what + ": the standard output is " +
+                (GetLastError() == ERROR_ACCESS_DENIED ? "open for reading only" : "closed");
+        return false;
+    }
 #elif !defined(__EMSCRIPTEN__)
     const int flags = fcntl(STDOUT_FILENO, F_GETFL);
     if (flags == -1) {

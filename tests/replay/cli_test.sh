@@ -13,8 +13,9 @@ replay=${1:?usage: cli_test.sh RIZIDI-REPLAY}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../checks.sh"
-# Under Wine (tests/windows/wine_lib.sh's stand-in) a few checks of what only
-# a Unix file system has, pipes, symbolic links and permissions, are left out.
+# Under Wine (tests/windows/wine_lib.sh's stand-in) the checks of what only
+# Unix has are left out: pipes, symbolic links, permissions, the signal of the
+# file size limit, file names with a newline and arguments that are not UTF-8.
 under_wine=0
 [[ $(head -c 2 "$replay") == '#!' ]] && grep -q '^exec wine ' "$replay" && under_wine=1
 
@@ -113,12 +114,16 @@ printf 'x R\n' >"$work/two"$'\n'"lines.keys"
 quoted_cases=(
     "--passes with a newline|'5\n'|--passes|"$'5\n'
     "--passes with an escape sequence|'\x1B[2J'|--passes|"$'\e[2J'
-    "--passes not UTF-8|'5\xFF'|--passes|"$'5\xff'
     "unknown option with a carriage return|'--speed\r'|"$'--speed\r'
     "missing key file named with a newline|'$work/no\nsuch.keys'|--keys|$work/no"$'\n'"such.keys"
     "frame in a missing directory named with a tab|'/nonexistent/a\tb/x.ppm'|--frame|/nonexistent/a"$'\t'"b/x.ppm"
     "key script word with an escape sequence|not '\x1B[2JR'|--keys|$work/escape.keys"
     "key script word not UTF-8|not 'R\xFF'|--keys|$work/not-utf-8.keys"
+)
+# Windows takes its arguments through a code page, in which a byte that is not
+# UTF-8 is another character, and its file names hold no newline.
+((under_wine == 0)) && quoted_cases+=(
+    "--passes not UTF-8|'5\xFF'|--passes|"$'5\xff'
     "malformed key script named with a newline|two\nlines.keys: line 1: PASS|--keys|$work/two"$'\n'"lines.keys"
 )
 for entry in "${quoted_cases[@]}"; do
@@ -165,7 +170,7 @@ rm -f "$work/too-large.keys"
 # A sanitizer build, which reserves terabytes of address space, cannot start
 # under such a limit at all.
 memory_limit=200000
-if (ulimit -v "$memory_limit" && exec "$replay" --passes 0) 2>/dev/null; then
+if { (ulimit -v "$memory_limit" && exec "$replay" --passes 0) >/dev/null 2>&1; } 2>/dev/null; then
     # 64 MiB of "1 1 1 ...": one line, 32 Mi words.
     yes 1 | tr '\n' ' ' | head -c $((64 * 1024 * 1024)) >"$work/one-line.keys"
     memory_cases=("/dev/zero|is larger than 64 MiB" "$work/one-line.keys|one-line.keys: line 1: expected 'PASS KEYS'")
@@ -200,9 +205,7 @@ for entry in "${unwritable_frames[@]}"; do
     expect_bad "$name, with --state" --passes 5 --state --frame "$path"
 done
 # The state to a stdout closed or open only for reading.
-stdout_refusals=("closed")
-((under_wine == 0)) && stdout_refusals+=("read-only")
-for kind in "${stdout_refusals[@]}"; do
+for kind in closed read-only; do
     status=0
     if [[ $kind == closed ]]; then
         timeout 60 "$replay" --passes 2147483647 --state --frame "$work/out.ppm" >&- 2>"$work/stderr" || status=$?
