@@ -68,10 +68,11 @@ grep -q '^usage: rizidi-replay' "$work/stdout" || fail "--help: no usage line on
 [[ ! -s $work/stderr ]] || fail "--help: wrote to stderr"
 
 # A device that refuses every write, as /dev/full does: one of its own when
-# root can make it, so that no check depends on the machine's, and /dev/full
-# itself when it is there.
+# root can make it (and open it: a folder mounted nodev cannot), so that no
+# check depends on the machine's, and /dev/full itself when it is there.
 full_devices=()
-((EUID == 0)) && mknod "$work/full-device" c 1 7 2>/dev/null && full_devices+=("$work/full-device")
+((EUID == 0)) && mknod "$work/full-device" c 1 7 2>/dev/null && { : >"$work/full-device"; } 2>/dev/null &&
+    full_devices+=("$work/full-device")
 [[ -c /dev/full ]] && full_devices+=(/dev/full)
 full=${full_devices[0]:-}
 
@@ -253,7 +254,7 @@ for device in "${full_devices[@]}"; do
     expect_bad "frame to $device" --passes 1 --frame "$device"
     [[ -c $device ]] || fail "frame to $device: $device is no longer a character device"
 done
-if ((EUID == 0)) && mknod "$work/null-device" c 1 3 2>/dev/null; then
+if ((EUID == 0)) && mknod "$work/null-device" c 1 3 2>/dev/null && { : >"$work/null-device"; } 2>/dev/null; then
     "$replay" --passes 1 --frame "$work/null-device" || fail "frame to a null device: exit status $?"
     [[ -c $work/null-device ]] || fail "frame to a null device: it is no longer a character device"
     expect_no_leftovers "frame to a null device"
