@@ -174,18 +174,24 @@ memory_limit=200000
 if { (ulimit -v "$memory_limit" && exec "$replay" --passes 0) >/dev/null 2>&1; } 2>/dev/null; then
     # 64 MiB of "1 1 1 ...": one line, 32 Mi words.
     yes 1 | tr '\n' ' ' | head -c $((64 * 1024 * 1024)) >"$work/one-line.keys"
-    memory_cases=("/dev/zero|is larger than 64 MiB" "$work/one-line.keys|one-line.keys: line 1: expected 'PASS KEYS'")
+    # 5 million changes, 47 MB of text and 40 MB of changes: more than 60000 KiB.
+    seq 1 5000000 | sed 's/$/ R/' >"$work/long.keys"
+    # KiB allowed|KEYS|what the message says
+    memory_cases=(
+        "$memory_limit|/dev/zero|is larger than 64 MiB"
+        "$memory_limit|$work/one-line.keys|one-line.keys: line 1: expected 'PASS KEYS'"
+        "60000|$work/long.keys|long.keys' does not fit in memory"
+    )
     for entry in "${memory_cases[@]}"; do
-        IFS='|' read -r keys message <<<"$entry"
+        IFS='|' read -r limit keys message <<<"$entry"
         status=0
-        (ulimit -v "$memory_limit" && exec "$replay" --keys "$keys") >"$work/stdout" 2>"$work/stderr" </dev/null ||
-            status=$?
-        ((status == 2)) || fail "key script $keys in $memory_limit KiB: exit status $status, not 2"
-        [[ ! -s $work/stdout ]] || fail "key script $keys in $memory_limit KiB: wrote to stdout"
-        expect_one_line "key script $keys in $memory_limit KiB"
-        expect_message "key script $keys in $memory_limit KiB" "$message"
+        (ulimit -v "$limit" && exec "$replay" --keys "$keys") >"$work/stdout" 2>"$work/stderr" </dev/null || status=$?
+        ((status == 2)) || fail "key script $keys in $limit KiB: exit status $status, not 2"
+        [[ ! -s $work/stdout ]] || fail "key script $keys in $limit KiB: wrote to stdout"
+        expect_one_line "key script $keys in $limit KiB"
+        expect_message "key script $keys in $limit KiB" "$message"
     done
-    rm -f "$work/one-line.keys"
+    rm -f "$work/one-line.keys" "$work/long.keys"
 else
     echo "replay command line: the memory limit checks left out, as $replay does not start in $memory_limit KiB"
 fi
