@@ -20,6 +20,8 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
     libx11-dev desktop-file-utils dpkg-dev file groff-base lintian devscripts appstream binutils
     clang-format clang-tidy git)
+# The fuzz stage (scripts/ci_fuzz.sh): clang with libFuzzer and the sanitizers' runtimes, llvm's symbolizer for their reports.
+test_packages+=(clang libclang-rt-14-dev llvm)
 
 # A headless compositor with XWayland, its screenshot and typing tools, and
 # what the tests read its answers and processes with.

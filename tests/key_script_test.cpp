@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/quoted.h"
+
 TEST(KeyScript, GoodScriptsParse) {
     struct Case {
         const char* what;
@@ -86,4 +88,108 @@ TEST(KeyScript, KeysHeldFromEachChangeOn) {
     // Asked only at a later pass, the change last in force applies.
     next = 0;
     EXPECT_EQ(key_script_keys_at(script, 5, next, 0), kHeldUp | kHeldLeft);
+}
+
+TEST(KeyScript, FaultsQuoteTheScriptsWordsOnOneLine) {
+    const std::string keys_fault = "line 1: KEYS must be '-' or one or more of U, D, L, R, each at most once, not ";
+    const std::string pass_fault = "line 1: PASS must be a whole number from 1 to 2147483647, not ";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"escape character", "1 \x1b[2JR\n", keys_fault + "'\\x1B[2JR'"},
+        {"vertical tab and form feed, not blanks", "1 \v\f\n", keys_fault + "'\\x0B\\x0C'"},
+        {"delete", "1 R\x7f\n", keys_fault + "'R\\x7F'"},
+        {"not UTF-8", "1 R\xff\xfe\n", keys_fault + "'R\\xFF\\xFE'"},
+        {"overlong UTF-8 for '/'", "1 \xc0\xaf\n", keys_fault + "'\\xC0\\xAF'"},
+        {"a C1 control character, next line", "1 \xc2\x85\n", keys_fault + "'\\xC2\\x85'"},
+        {"UTF-8 shown as it is", "1 \xc3\xa9\n", keys_fault + "'\xc3\xa9'"},
+        {"a long word cut short", "1 " + std::string(100, 'Z') + "\n",
+         keys_fault + "'" + std::string(40, 'Z') + "'..."},
+        {"a long pass cut short", std::string(50, '9') + " R\n", pass_fault + "'" + std::string(40, '9') + "'..."},
+        {"a pass of many zeros shown as its number", "7 R\n" + std::string(30, '0') + "5 L\n",
+         "line 2: PASS 5 does not follow PASS 7: passes must increase"},
+    };
+    for (const Case& c : cases) {
+        KeyScript script;
+        std::string error;
+        EXPECT_FALSE(parse_key_script(c.text, script, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        for (const char byte : error) {
+            EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) << c.what << ": control character";
+        }
+    }
+}
+
+TEST(KeyScript, PrintedScriptsParseToTheSameChanges) {
+    const std::string scripts[] = {
+        "",
+        "1 R\n",
+        "# c\n\n  3\tLU\r\n9 -\n0010 DRLU\n2147483647 D",
+        "1 UDLR\n2 RLDU\n3 -\n4 DL\n",
+    };
+    for (const std::string& text : scripts) {
+        KeyScript script, again;
+        std::string error;
+        ASSERT_TRUE(parse_key_script(text, script, error)) << text << ": " << error;
+        const std::string printed = key_script_text(script);
+        ASSERT_TRUE(parse_key_script(printed, again, error)) << printed << ": " << error;
+        ASSERT_EQ(again.changes.size(), script.changes.size()) << text;
+        for (std::size_t i = 0; i < script.changes.size(); ++i) {
+            EXPECT_EQ(again.changes[i].pass, script.changes[i].pass) << text << " change " << i;
+            EXPECT_EQ(again.changes[i].keys, script.changes[i].keys) << text << " change " << i;
+        }
+        EXPECT_EQ(key_script_text(again), printed) << text;
+    }
+    // One line a change, the keys in the order U, D, L, R.
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(parse_key_script("# walk\n3 LU\n9 -\n0010 RLDU\n", script, error)) << error;
+    EXPECT_EQ(key_script_text(script), "3 UL\n9 -\n10 UDLR\n");
+}
+
+TEST(KeyScript, MemoryIsTheChangesAlone) {
+    // Room for exactly the changes, however the script is laid out.
+    std::string text = "# many\n";
+    for (int pass = 1; pass <= 1000; ++pass) text += std::to_string(pass) + (pass % 2 == 0 ? " R\n\n" : " -\n");
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(parse_key_script(text, script, error)) << error;
+    EXPECT_EQ(script.changes.size(), 1000u);
+    EXPECT_EQ(script.changes.capacity(), 1000u);
+    // A refused script, however long its line, takes none.
+    std::string one_line;
+    for (int word = 0; word < 100000; ++word) one_line += "1 ";
+    EXPECT_FALSE(parse_key_script("1 R\n" + one_line + "\n", script, error));
+    EXPECT_EQ(error, "line 2: expected 'PASS KEYS', e.g. '4000 UL' or '4100 -'");
+    EXPECT_EQ(script.changes.capacity(), 0u);
+}
+
+TEST(Quoted, ControlCharactersAndBytesThatAreNotUtf8AreWrittenOut) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", "''"},
+        {"plain words", "'plain words'"},
+        {"5\n", "'5\\n'"},
+        {"a\r\tb", "'a\\r\\tb'"},
+        {std::string("nul\0here", 8), "'nul\\x00here'"},
+        {"C:\\games\\walk.keys", "'C:\\games\\walk.keys'"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97", "'caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97'"},
+        {"\xe2\x82", "'\\xE2\\x82'"},
+        {"\xed\xa0\x80", "'\\xED\\xA0\\x80'"},
+        {"\xf4\x90\x80\x80", "'\\xF4\\x90\\x80\\x80'"},
+        {"\xc2\x9b"
+         "2J",
+         "'\\xC2\\x9B2J'"},
+        {"\xc2\xa0", "'\xc2\xa0'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quoted_text(c.text), c.shown) << c.shown;
+    EXPECT_EQ(quoted_text("abcdef", 3), "'abc'...");
+    EXPECT_EQ(quoted_text("abc", 3), "'abc'");
+    EXPECT_EQ(escaped_text("dir/a\nb.keys"), "dir/a\\nb.keys");
 }

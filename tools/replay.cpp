@@ -6,23 +6,28 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "game/world.h"
 #include "platform/display_headless.h"
 #include "platform/main_loop.h"
 #include "tools/key_script.h"
+#include "tools/output_file.h"
+#include "tools/quoted.h"
 
 namespace {
 
 constexpr std::int32_t kDefaultPasses = 4000;
-constexpr long kMaxScriptBytes = 64L * 1024 * 1024;
-
+constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
 constexpr const char* kUsage =
     "usage: rizidi-replay [--passes N] [--keys FILE] [--state] [--frame FILE.ppm]\n"
     "\n"
@@ -59,9 +64,11 @@ int parse_options(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool takes_value = option == "--passes" || option == "--keys" || option == "--frame";
-        if (takes_value && i + 1 >= argc) return fail("option '" + option + "' needs a value (see --help)");
+        if (takes_value && i + 1 >= argc) return fail("option " + quoted_text(option) + " needs a value (see --help)");
         if (option == "--help") {
-            std::fputs(kUsage, stdout);
+            if (std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0) {
+                return fail(std::string("cannot write the help: ") + std::strerror(errno));
+            }
             return -1;
         } else if (option == "--state") {
             options.state = true;
@@ -69,7 +76,7 @@ int parse_options(int argc, char** argv, Options& options) {
             if (seen_passes) return fail("option '--passes' given twice");
             seen_passes = true;
             if (!parse_whole_number(argv[++i], options.passes)) {
-                return fail(std::string("--passes must be a whole number from 0 to 2147483647, not '") + argv[i] + "'");
+                return fail("--passes must be a whole number from 0 to 2147483647, not " + quoted_text(argv[i]));
             }
         } else if (option == "--keys") {
             if (seen_keys) return fail("option '--keys' given twice");
@@ -80,33 +87,67 @@ int parse_options(int argc, char** argv, Options& options) {
             seen_frame = true;
             options.frame_path = argv[++i];
         } else {
-            return fail("unknown option '" + option + "' (see --help)");
+            return fail("unknown option " + quoted_text(option) + " (see --help)");
         }
     }
     return 0;
 }
 
+// Reads the whole key script, refusing one past kMaxScriptBytes before it
+// reads it, or for a stream as soon as it gets that far, so that an endless
+// one (/dev/zero) ends too. Its memory is the text's own: reserved at once
+// for a file of known size, and grown no further than the limit for a stream.
 bool read_file(const char* path, std::string& text, std::string& error) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        error = std::string("cannot read key script '") + path + "': " + std::strerror(errno);
+        error = "cannot read key script " + quoted_text(path) + ": " + std::strerror(errno);
         return false;
+    }
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+        if (static_cast<std::uint64_t>(status.st_size) > kMaxScriptBytes) {
+            std::fclose(file);
+            error = "key script " + quoted_text(path) + " is larger than 64 MiB";
+            return false;
+        }
+        text.reserve(static_cast<std::size_t>(status.st_size));
     }
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-        if (static_cast<long>(text.size()) > kMaxScriptBytes) {
+        if (text.size() + got > kMaxScriptBytes) {
             std::fclose(file);
-            error = std::string("key script '") + path + "' is larger than 64 MiB";
+            error = "key script " + quoted_text(path) + " is larger than 64 MiB";
             return false;
         }
+        if (text.size() + got > text.capacity()) {
+            text.reserve(std::min(std::max(2 * text.capacity(), text.size() + got), kMaxScriptBytes));
+        }
+        text.append(buffer, got);
     }
     const bool failed = std::ferror(file) != 0;
     const int read_errno = errno;
     std::fclose(file);
-    if (failed) error = std::string("cannot read key script '") + path + "': " + std::strerror(read_errno);
+    if (failed) error = "cannot read key script " + quoted_text(path) + ": " + std::strerror(read_errno);
     return !failed;
+}
+
+// Reads and parses the key script; one that does not fit in memory is
+// refused like a bad one.
+bool load_key_script(const char* path, KeyScript& script, std::string& error) {
+    try {
+        std::string text;
+        if (!read_file(path, text, error)) return false;
+        if (!parse_key_script(text, script, error)) {
+            error = escaped_text(path) + ": " + error;
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        script.changes = {};
+        error = "key script " + quoted_text(path) + " does not fit in memory";
+        return false;
+    }
 }
 
 std::string state_text(const WorldState& world, std::int32_t passes) {
@@ -125,35 +166,73 @@ std::string state_text(const WorldState& world, std::int32_t passes) {
     return text;
 }
 
-bool write_frame(const char* path, const Frame& frame, std::string& error) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        error = std::string("cannot write frame '") + path + "': " + std::strerror(errno);
-        return false;
-    }
-    std::fprintf(file, "P6\n%d %d\n255\n", kScreenWidth, kScreenHeight);
-    unsigned char row[kScreenWidth * 3];
+// The frame as a binary PPM: P6, 800 x 600, 8 bits a channel.
+std::string frame_ppm(const Frame& frame) {
+    char header[32];
+    const int header_size = std::snprintf(header, sizeof header, "P6\n%d %d\n255\n", kScreenWidth, kScreenHeight);
+    std::string ppm(header, static_cast<std::size_t>(header_size));
+    ppm.reserve(ppm.size() + static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 3);
     for (int y = 0; y < kScreenHeight; ++y) {
-        unsigned char* out = row;
         for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint32_t pixel = frame.pixels[y][x];
-            *out++ = static_cast<unsigned char>(pixel >> 16);
-            *out++ = static_cast<unsigned char>(pixel >> 8);
-            *out++ = static_cast<unsigned char>(pixel);
+            ppm += static_cast<char>(pixel >> 16);
+            ppm += static_cast<char>(pixel >> 8);
+            ppm += static_cast<char>(pixel);
         }
-        std::fwrite(row, 1, sizeof row, file);
     }
-    const bool failed = std::ferror(file) != 0;
-    const int write_errno = errno;
-    if (std::fclose(file) != 0 || failed) {
-        error = std::string("cannot write frame '") + path + "': " + std::strerror(failed ? write_errno : errno);
-        std::remove(path);
-        return false;
-    }
-    return true;
+    return ppm;
 }
 
 MainLoop loop;
+
+int run(int argc, char** argv) {
+#ifndef _WIN32
+    // A write past the file size limit or into a closed pipe fails with its
+    // error, reported, rather than ending the process half way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    Options options;
+    const int options_status = parse_options(argc, argv, options);
+    if (options_status != 0) return options_status < 0 ? 0 : options_status;
+
+    KeyScript script;
+    std::string error;
+    if (options.keys_path != nullptr && !load_key_script(options.keys_path, script, error)) return fail(error);
+
+    // Every output is checked before the first pass, and the state reaches
+    // the standard output only once the frame is written.
+    if (options.state && !standard_output_writable("the state", error)) return fail(error);
+    OutputFile frame;
+    if (options.frame_path != nullptr && !output_open(frame, "frame", options.frame_path, error)) return fail(error);
+
+    if (main_loop_start(loop) != 0) {
+        output_abandon(frame);
+        return 1;
+    }
+    std::size_t next_change = 0;
+    unsigned keys = 0;
+    for (std::int32_t pass = 1; pass <= options.passes; ++pass) {
+        keys = key_script_keys_at(script, pass, next_change, keys);
+        main_loop_pass(loop, keys);
+    }
+
+    if (options.frame_path != nullptr) {
+        const std::string ppm = frame_ppm(*loop.frame);
+        if (!output_write(frame, ppm.data(), ppm.size(), error)) return fail(error);
+    }
+    if (options.state) {
+        const std::string text = state_text(loop.world, options.passes);
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            const int write_errno = errno;
+            output_abandon(frame);
+            return fail(std::string("cannot write the state: ") + std::strerror(write_errno));
+        }
+    }
+    if (options.frame_path != nullptr && !output_finish(frame, error)) return fail(error);
+    display_close();
+    return 0;
+}
 
 }  // namespace
 
@@ -163,35 +242,9 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    Options options;
-    const int options_status = parse_options(argc, argv, options);
-    if (options_status != 0) return options_status < 0 ? 0 : options_status;
-
-    KeyScript script;
-    if (options.keys_path != nullptr) {
-        std::string text, error;
-        if (!read_file(options.keys_path, text, error)) return fail(error);
-        if (!parse_key_script(text, script, error)) return fail(std::string(options.keys_path) + ": " + error);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
     }
-
-    if (main_loop_start(loop) != 0) return 1;
-    std::size_t next_change = 0;
-    unsigned keys = 0;
-    for (std::int32_t pass = 1; pass <= options.passes; ++pass) {
-        keys = key_script_keys_at(script, pass, next_change, keys);
-        main_loop_pass(loop, keys);
-    }
-
-    if (options.state) {
-        const std::string text = state_text(loop.world, options.passes);
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-            return fail(std::string("cannot write the state: ") + std::strerror(errno));
-        }
-    }
-    if (options.frame_path != nullptr) {
-        std::string error;
-        if (!write_frame(options.frame_path, *loop.frame, error)) return fail(error);
-    }
-    display_close();
-    return 0;
 }
