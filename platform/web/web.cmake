@@ -4,7 +4,7 @@
 
 set_target_properties(rizidi rizidi_display_sdl PROPERTIES EXCLUDE_FROM_ALL ON)
 
-add_library(rizidi_display_web STATIC platform/web/display_web.cpp ${rizidi_sdl_sources})
+add_library(rizidi_display_web STATIC platform/web/display_web.cpp platform/web/touch_source.cpp ${rizidi_sdl_sources})
 target_link_libraries(rizidi_display_web PUBLIC rizidi_display_core SDL2::SDL2-static)
 rizidi_warnings(rizidi_display_web)
 
