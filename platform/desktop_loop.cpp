@@ -27,9 +27,12 @@ void take_events() {
 }  // namespace
 
 int desktop_loop_run(AfterPassCall after_each_pass) {
+    // The input starts once SDL's video has, before the window shows: the
+    // controllers' drivers may take a while to start (under Windows, Wine
+    // above all), and a key pressed as soon as the window shows counts.
+    if (sdl_display_start_video()) input_start();
     const int error = main_loop_start(loop);
     if (error != 0) return error;
-    input_start();
     AfterPass after = AfterPass::next_pass;
     int warm_up_passes = 0;
     while (after != AfterPass::end_game) {

@@ -16,6 +16,8 @@ namespace {
 struct DesktopWindow {
     SDL_Window* window;
     bool sdl_started;
+    bool video_failed;  // since the last close: display_open tries no more
+    const char* driver;
     Presenter presenter;
     bool expose_pending;
     FullScreenResizes full_screen_resizes;
@@ -74,12 +76,18 @@ void switch_full_screen() {
 
 }  // namespace
 
+bool sdl_display_start_video() {
+    if (desktop.sdl_started) return true;
+    if (desktop.video_failed) return false;
+    desktop.driver = sdl_video_start();
+    desktop.sdl_started = desktop.driver != nullptr;
+    desktop.video_failed = !desktop.sdl_started;
+    return desktop.sdl_started;
+}
+
 Frame* display_open() {
-    if (desktop.sdl_started) return nullptr;
-    const char* driver = sdl_video_start();
-    if (driver == nullptr) return nullptr;
-    desktop.sdl_started = true;
-    desktop.made = window_size_for_desktop(driver);
+    if (desktop.window != nullptr || !sdl_display_start_video()) return nullptr;
+    desktop.made = window_size_for_desktop(desktop.driver);
     desktop.window = sdl_create_window(desktop.made.width, desktop.made.height, SDL_WINDOW_ALLOW_HIGHDPI);
     if (desktop.window == nullptr || SDL_GetWindowSurface(desktop.window) == nullptr) {
         display_close();
@@ -99,6 +107,7 @@ void display_set_title(const char* text) {
 void display_close() {
     presenter_drop_surface(desktop.presenter);
     sdl_close(desktop.window, desktop.sdl_started);
+    desktop.video_failed = false;
 }
 
 bool display_picture_point(int window_x, int window_y, ScreenPoint& point) {

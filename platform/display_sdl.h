@@ -10,6 +10,11 @@
 // thread, as SDL wants its video and event calls. The input is the input
 // seam's (input_seam.h); the window takes what is its own.
 
+// SDL's video started, the first step of display_open, which takes the steps
+// left: a loop may start what needs SDL before the window shows. False when
+// no display can be made, and display_open then fails at once.
+bool sdl_display_start_video();
+
 // Takes an event of the window's own: the full-screen switch, a change of
 // size (the window made anew by another program's resizing, or by the
 // switch), a request to draw it again; a lost display connection ends the

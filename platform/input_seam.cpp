@@ -5,7 +5,7 @@ extern const InputSource kKeyboardInput, kPadInput, kPointerInput, kTouchInput;
 
 namespace {
 
-const InputSource* const kSources[] = {
+constexpr const InputSource* kSources[] = {
     &kKeyboardInput, &kPadInput, &kPointerInput,
 #ifdef __EMSCRIPTEN__
     &kTouchInput,  // the page's touch arrows, which its script holds
