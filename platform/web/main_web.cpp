@@ -1,9 +1,8 @@
 // The game in a web page, in the browser's own loop: the page's thread is
 // never held for long. The display opens in steps, a task each (SDL's video,
 // its window, the rest), and the input (the game controllers) starts in the
-// next; the
-// warm-up runs in slices of some 10 ms, each its own task; then, at every
-// frame the browser paints, the passes whose time has come run, 100 a
+// next; the warm-up runs in slices of some 10 ms, each its own task; then, at
+// every frame the browser paints, the passes whose time has come run, 100 a
 // second, and the last frame drawn goes to the canvas.
 
 #include <emscripten.h>
