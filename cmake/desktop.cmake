@@ -2,11 +2,19 @@
 # scaled onto a drawing area of any size (full screen, a dense screen), and
 # the program.
 
-add_library(rizidi_display_sdl STATIC platform/desktop_loop.cpp platform/display_sdl.cpp ${rizidi_sdl_sources})
+add_library(rizidi_display_sdl STATIC
+  platform/desktop_loop.cpp
+  platform/display_sdl.cpp
+  platform/presenter.cpp
+  platform/sdl_video_start.cpp
+  platform/windows_dpi.cpp
+  platform/wine_full_screen.cpp
+  ${rizidi_sdl_sources})
 target_link_libraries(rizidi_display_sdl PUBLIC rizidi_display_core SDL2::SDL2)
 rizidi_warnings(rizidi_display_sdl)
-# For the desktop window and the full-screen floor.
-add_library(rizidi_frame_scaler STATIC platform/frame_scaler.cpp)
+# For the desktop window and the full-screen floor, and where a point of the
+# window falls on the picture.
+add_library(rizidi_frame_scaler STATIC platform/frame_scaler.cpp platform/picture_layout.cpp)
 target_link_libraries(rizidi_frame_scaler PUBLIC rizidi_game)
 rizidi_warnings(rizidi_frame_scaler)
 target_link_libraries(rizidi_display_sdl PUBLIC rizidi_frame_scaler)

@@ -8,7 +8,7 @@ if(RIZIDI_BUILD_TESTS OR RIZIDI_BUILD_BENCHMARKS)
 tool under Node (scripts/ci_web.sh)")
 endif()
 
-add_library(rizidi_display_web STATIC platform/web/display_web.cpp ${rizidi_sdl_sources})
+add_library(rizidi_display_web STATIC platform/web/display_web.cpp platform/web/touch_source.cpp ${rizidi_sdl_sources})
 target_link_libraries(rizidi_display_web PUBLIC rizidi_display_core SDL2::SDL2-static)
 rizidi_warnings(rizidi_display_web)
 

@@ -4,8 +4,7 @@
 
 #include "platform/display.h"
 #include "platform/display_sdl.h"
-#include "platform/pad_source.h"
-#include "platform/sdl_input.h"
+#include "platform/input_seam.h"
 
 namespace {
 
@@ -15,25 +14,36 @@ namespace {
 constexpr int kWarmUpPassesBetweenEvents = 64;
 
 MainLoop loop;
-PadSource pads;
+
+// Every event goes to the input, and to the window, which takes its own.
+void take_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        input_take_event(event, loop.keys);
+        sdl_display_take_event(event, loop.keys);
+    }
+}
 
 }  // namespace
 
 int desktop_loop_run(AfterPassCall after_each_pass) {
+    // The input starts once SDL's video has, before the window shows: the
+    // controllers' drivers may take a while to start (under Windows, Wine
+    // above all), and a key pressed as soon as the window shows counts.
+    if (sdl_display_start_video()) input_start();
     const int error = main_loop_start(loop);
     if (error != 0) return error;
     AfterPass after = AfterPass::next_pass;
     int warm_up_passes = 0;
     while (after != AfterPass::end_game) {
-        if (after == AfterPass::show_frame || warm_up_passes++ % kWarmUpPassesBetweenEvents == 0) {
-            sdl_display_take_events(loop, pads);
-        }
-        after = main_loop_pass(loop, sdl_held_directions() | pad_source_held(pads));
+        if (after == AfterPass::show_frame || warm_up_passes++ % kWarmUpPassesBetweenEvents == 0) take_events();
+        main_loop_draw_into(loop, sdl_display_frame());
+        after = main_loop_pass(loop, input_held(player_on_screen(loop.world)));
         sdl_display_show(after == AfterPass::show_frame);
         if (after_each_pass != nullptr) after_each_pass(loop, after);
         if (after == AfterPass::show_frame) SDL_Delay(kFramePauseMs);
     }
-    pad_source_close(pads);
+    input_close();
     display_close();
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "platform/main_loop.h"
 
 // The desktop game's whole loop, on the process's one thread: the window's
-// events, a pass with the directions held (the keyboard's and the pads') and
+// events, a pass with the directions every input source holds and
 // the oldest key typed, and after each frame its showing and the pause,
 // until Escape. SDL must be told first that main is ready.
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/frame.h"
+#include "game/player.h"
 
 // A display: where a program shows the game's frames. Each program links
 // exactly one: the desktop window (display_sdl.cpp), the web page's canvas
@@ -19,3 +20,7 @@ void display_set_title(const char* text);
 
 // Closes the window; safe to call when nothing is open.
 void display_close();
+
+// The picture pixel under a point of the window, in the coordinates of
+// SDL's mouse events, as the display shows the picture now; false off it.
+bool display_picture_point(int window_x, int window_y, ScreenPoint& point);

@@ -2,19 +2,28 @@
 
 #include <SDL.h>
 
-#include "platform/main_loop.h"
-#include "platform/pad_source.h"
+#include "game/frame.h"
+#include "platform/key_queue.h"
 
 // The desktop window, beside what display.h opens: what the desktop
 // program's loop does with it around each pass. All on the process's main
-// thread, as SDL wants its video and event calls.
+// thread, as SDL wants its video and event calls. The input is the input
+// seam's (input_seam.h); the window takes what is its own.
 
-// Takes the window's events: the keys typed go to the loop's queue, a close
-// request among them. A window made anew by another program's resizing gets
-// the last picture back, and the loop draws into wherever it now shows. A
-// lost display connection ends the process with status 1 and one line.
-// Every event goes to the pads too.
-void sdl_display_take_events(MainLoop& loop, PadSource& pads);
+// SDL's video started, the first step of display_open, which takes the steps
+// left: a loop may start what needs SDL before the window shows. False when
+// no display can be made, and display_open then fails at once.
+bool sdl_display_start_video();
+
+// Takes an event of the window's own: the full-screen switch, a change of
+// size (the window made anew by another program's resizing, or by the
+// switch), a request to draw it again; a lost display connection ends the
+// process with status 1 and one line. Every other event is left alone.
+void sdl_display_take_event(const SDL_Event& event, KeyQueue& keys);
+
+// Where the game draws its next frame: after a change of size it is
+// somewhere else, with the last picture in it.
+Frame* sdl_display_frame();
 
 // Shows the frame the loop drew last, or, when a frame was not drawn, what
 // the window showed before, if it asks to be drawn again.

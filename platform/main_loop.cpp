@@ -34,6 +34,12 @@ AfterPass main_loop_pass(MainLoop& loop, unsigned held) {
     return after;
 }
 
+void main_loop_draw_into(MainLoop& loop, Frame* frame) {
+    if (frame == loop.frame) return;
+    loop.frame = frame;
+    canvas_forget(loop.canvas);
+}
+
 Title title_of(const char* text) {
     Title title{};
     std::strncpy(title.text, text, kTitleCapacity);

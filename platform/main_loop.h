@@ -27,6 +27,11 @@ int main_loop_start(MainLoop& loop);
 // asks for its frame, draws it into loop.frame.
 AfterPass main_loop_pass(MainLoop& loop, unsigned held);
 
+// Points the game's drawing at frame, where the display shows it now; a
+// frame other than the last is drawn in full. Holds no frame that the
+// display has let go of: a loop calls it before each pass.
+void main_loop_draw_into(MainLoop& loop, Frame* frame);
+
 // The first 127 characters of text, which a window's caption keeps.
 constexpr int kTitleCapacity = 127;
 struct Title {

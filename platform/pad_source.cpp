@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/input_seam.h"
+
 namespace {
 
 struct DpadButton {
@@ -142,3 +144,20 @@ void pad_source_close(PadSource& pads) {
         if (pad.controller != nullptr) unplug(pad);
     }
 }
+
+namespace {
+
+PadSource pads;
+
+// Without game controllers the keyboard still plays.
+void pads_start() { SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); }
+
+void pads_take_event(const SDL_Event& event, KeyQueue& keys) { pad_source_take_event(pads, event, keys); }
+
+unsigned pads_held(ScreenPoint /*dot*/) { return pad_source_held(pads); }
+
+void pads_close() { pad_source_close(pads); }
+
+}  // namespace
+
+extern const InputSource kPadInput = {pads_start, pads_take_event, pads_held, pads_close};

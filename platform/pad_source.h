@@ -9,9 +9,8 @@
 // The d-pad and the left stick hold the four directions as the arrow keys
 // do; Back types Escape into the keys typed. Pads come and go at any time:
 // one plugged in is opened, one unplugged lets go of its directions at once.
-// A loop that uses it starts SDL's game-controller subsystem, hands every
-// event to pad_source_take_event and ORs pad_source_held into the
-// directions of each pass.
+// The input seam (input_seam.h) keeps one PadSource, starts SDL's
+// game-controller subsystem for it, and hands it every event.
 
 // Pads open at once; one plugged in beyond them is left alone.
 constexpr int kPadCapacity = 8;

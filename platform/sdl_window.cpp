@@ -20,6 +20,13 @@ void sdl_limit_window_size(SDL_Window* window, int width, int height) {
     SDL_SetWindowMaximumSize(window, width, height);
 }
 
+void sdl_leave_full_screen(SDL_Window* window, int width, int height) {
+    SDL_SetWindowFullscreen(window, 0);
+    sdl_limit_window_size(window, width, height);
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
 // The frame's words are 0xAARRGGBB. A surface of ARGB8888 or RGB888 (the
 // colour in the same low 24 bits) takes them as they are; any other format
 // goes through SDL's conversion.

@@ -14,6 +14,11 @@ SDL_Window* sdl_create_window(int width = kScreenWidth, int height = kScreenHeig
 // Makes that size the window's least and greatest.
 void sdl_limit_window_size(SDL_Window* window, int width, int height);
 
+// Back from desktop full screen to the window as it was made, width x height:
+// SDL gives it back its size, and its fixed limits are set again, centred on
+// the display it is on.
+void sdl_leave_full_screen(SDL_Window* window, int width, int height);
+
 // Copies the frame into the surface at its top-left corner, as much of it as
 // fits, in the surface's pixel format.
 void sdl_copy_frame(const Frame& frame, SDL_Surface* surface);

@@ -12,7 +12,6 @@
 
 #include "platform/display.h"
 #include "platform/pixel_order.h"
-#include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
 
 namespace {
@@ -74,15 +73,12 @@ void display_set_title(const char* text) {
 
 void display_close() { sdl_close(web.window, web.sdl_started); }
 
-// Without them the keys and the touch controls still play.
-void web_display_start_pads() { SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); }
-
-void web_display_take_events(MainLoop& loop, PadSource& pads) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        pad_source_take_event(pads, event, loop.keys);
-        sdl_input_take_event(event, loop.keys);
-    }
+// SDL gives the mouse's and the fingers' points in the canvas's own 800 x
+// 600, whatever size the page shows it at.
+bool display_picture_point(int window_x, int window_y, ScreenPoint& point) {
+    if (window_x < 0 || window_y < 0 || window_x >= kScreenWidth || window_y >= kScreenHeight) return false;
+    point = {window_x, window_y};
+    return true;
 }
 
 // Every pixel opaque, as the canvas shows it over the page.

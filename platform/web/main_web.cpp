@@ -1,16 +1,17 @@
 // The game in a web page, in the browser's own loop: the page's thread is
 // never held for long. The display opens in steps, a task each (SDL's video,
-// its window, the rest), and its game controllers start in the next; the
-// warm-up runs in slices of some 10 ms, each its own task; then, at every
-// frame the browser paints, the passes whose time has come run, 100 a
+// its window, the rest), and the input (the game controllers) starts in the
+// next; the warm-up runs in slices of some 10 ms, each its own task; then, at
+// every frame the browser paints, the passes whose time has come run, 100 a
 // second, and the last frame drawn goes to the canvas.
 
 #include <emscripten.h>
 
+#include <SDL.h>
+
 #include "platform/display.h"
+#include "platform/input_seam.h"
 #include "platform/main_loop.h"
-#include "platform/pad_source.h"
-#include "platform/sdl_input.h"
 #include "platform/web/display_web.h"
 
 namespace {
@@ -25,14 +26,10 @@ constexpr double kWarmUpSliceMs = 10;
 constexpr double kLongestCatchUpMs = 100;
 
 MainLoop loop;
-PadSource pads;
 // What the page's next turn does.
-enum class Stage { start_video, make_window, open_display, start_pads, warm_up, play };
+enum class Stage { start_video, make_window, open_display, start_input, warm_up, play };
 Stage stage = Stage::start_video;
 double next_pass_at;  // in the page's milliseconds
-// The directions the fingers on the page's touch controls hold; the page's
-// script sets them.
-unsigned touch_held;
 
 // The page's test hook: how many frames the game has drawn (and when the
 // first reached the canvas); a test may hold the game between passes once
@@ -54,13 +51,20 @@ EM_JS(int, test_holds_frame, (int count), {
 // so that the page learns the exit status.
 [[noreturn]] void end_game() {
     emscripten_cancel_main_loop();
-    pad_source_close(pads);
+    input_close();
     display_close();
     emscripten_force_exit(0);
 }
 
 // Every source adds the directions it holds.
-unsigned held_directions() { return sdl_held_directions() | pad_source_held(pads) | touch_held; }
+unsigned held_directions() { return input_held(player_on_screen(loop.world)); }
+
+// There is no window to close in a page, and reloading it ends the game at
+// once: every event is the input's.
+void take_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input_take_event(event, loop.keys);
+}
 
 void warm_up_slice() {
     const double slice_end = emscripten_get_now() + kWarmUpSliceMs;
@@ -110,29 +114,25 @@ void tick() {
                 emscripten_cancel_main_loop();
                 emscripten_force_exit(error);
             }
-            stage = Stage::start_pads;
+            stage = Stage::start_input;
             return;
         }
-        case Stage::start_pads:
-            web_display_start_pads();
+        case Stage::start_input:
+            input_start();
             stage = Stage::warm_up;
             return;
         case Stage::warm_up:
-            web_display_take_events(loop, pads);
+            take_events();
             warm_up_slice();
             return;
         case Stage::play:
-            web_display_take_events(loop, pads);
+            take_events();
             due_passes();
             return;
     }
 }
 
 }  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void rizidi_hold_by_touch(unsigned held) {
-    touch_held = held & (kHeldUp | kHeldDown | kHeldLeft | kHeldRight);
-}
 
 int main() {
     // Each turn until the first frame is a task of its own, queued at once.

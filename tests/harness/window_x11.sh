@@ -160,6 +160,10 @@ move_pointer() {
     done
 }
 
+# button_down, button_up: the pointer's first button pressed, let go.
+button_down() { xdotool mousedown 1; }
+button_up() { xdotool mouseup 1; }
+
 close_request() { "$WINDOW_REQUEST" close "$WINDOW" "$1" || fail "cannot send a close request"; }
 
 numlock() { "$WINDOW_REQUEST" numlock "$1" || fail "cannot turn NumLock $1"; }

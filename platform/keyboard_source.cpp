@@ -1,5 +1,6 @@
-#include "platform/sdl_input.h"
+#include "platform/keyboard_source.h"
 
+#include "platform/input_seam.h"
 #include "platform/sdl_keymap.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr DirectionKey kDirectionKeys[] = {
 
 }  // namespace
 
-bool sdl_input_take_event(const SDL_Event& event, KeyQueue& keys) {
+bool keyboard_take_event(const SDL_Event& event, KeyQueue& keys) {
     switch (event.type) {
         case SDL_KEYDOWN: {
             const KeyText key = pc_key_press(event.key.keysym.scancode, static_cast<SDL_Keymod>(event.key.keysym.mod));
@@ -35,6 +36,10 @@ bool sdl_input_take_event(const SDL_Event& event, KeyQueue& keys) {
         }
         case SDL_TEXTINPUT: type_text(event.text.text, keys); return true;
         case SDL_WINDOWEVENT:
+            // Where the focus follows the pointer, SDL never holds the keyboard
+            // focus and reports no change of it: the keys go elsewhere, their
+            // releases too, once the pointer leaves.
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE && SDL_GetKeyboardFocus() == nullptr) SDL_ResetKeyboard();
             if (event.window.event != SDL_WINDOWEVENT_CLOSE) return false;
             // Only Escape ends the game: a close request is a key like any other.
             key_queue_push(keys, key_extended(kKeyCloseRequest));
@@ -43,7 +48,7 @@ bool sdl_input_take_event(const SDL_Event& event, KeyQueue& keys) {
     }
 }
 
-unsigned sdl_held_directions() {
+unsigned keyboard_held() {
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
     unsigned directions = 0;
@@ -52,3 +57,14 @@ unsigned sdl_held_directions() {
     }
     return directions;
 }
+
+namespace {
+
+void take_keys(const SDL_Event& event, KeyQueue& keys) { keyboard_take_event(event, keys); }
+
+unsigned keys_held(ScreenPoint /*dot*/) { return keyboard_held(); }
+
+}  // namespace
+
+// SDL's video, which the display starts, brings the keyboard with it.
+extern const InputSource kKeyboardInput = {nullptr, take_keys, keys_held, nullptr};

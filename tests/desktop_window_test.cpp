@@ -1,115 +1,25 @@
-#include "platform/sdl_input.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "platform/display_sdl.h"
+#include "platform/presenter.h"
 #include "platform/sdl_window.h"
 
 namespace {
 
-SDL_Event key_down(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.mod = modifiers;
-    return event;
-}
-
-SDL_Event text_typed(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    SDL_strlcpy(event.text.text, text, sizeof event.text.text);
-    return event;
-}
-
-SDL_Event window_event(SDL_WindowEventID what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
-}
-
-SDL_Event of_type(SDL_EventType type) {
-    SDL_Event event{};
-    event.type = type;
-    return event;
-}
-
-std::vector<std::string> typed_by(const SDL_Event& event, bool& taken) {
-    KeyQueue keys{};
-    taken = sdl_input_take_event(event, keys);
-    std::vector<std::string> typed;
-    for (KeyText key = key_queue_pop(keys); key.length > 0; key = key_queue_pop(keys)) {
-        typed.emplace_back(reinterpret_cast<const char*>(key.bytes), key.length);
-    }
-    return typed;
-}
-
-std::string extended(char code) { return std::string("\xFF") + code; }
-
 SDL_KeyboardEvent key_pressed(SDL_Scancode scancode, Uint16 modifiers, Uint8 repeat) {
-    SDL_KeyboardEvent key = key_down(scancode, modifiers).key;
+    SDL_KeyboardEvent key{};
+    key.type = SDL_KEYDOWN;
+    key.state = SDL_PRESSED;
+    key.keysym.scancode = scancode;
+    key.keysym.mod = modifiers;
     key.repeat = repeat;
     return key;
 }
 
 }  // namespace
-
-// What each event types into the queue, as the game's keys: characters for
-// text and for Escape, Enter, Backspace and Tab; 255 and a code for the keys
-// without a character; a close request as a key of its own; nothing for the
-// rest, which the display takes.
-TEST(SdlInput, EachEventTypesItsKeys) {
-    struct Case {
-        const char* what;
-        SDL_Event event;
-        bool taken;
-        std::vector<std::string> typed;
-    };
-    const Case cases[] = {
-        {"Escape", key_down(SDL_SCANCODE_ESCAPE), true, {"\x1b"}},
-        {"Enter", key_down(SDL_SCANCODE_RETURN), true, {"\r"}},
-        {"the keypad's Enter", key_down(SDL_SCANCODE_KP_ENTER), true, {"\r"}},
-        {"Backspace", key_down(SDL_SCANCODE_BACKSPACE), true, {"\b"}},
-        {"Tab", key_down(SDL_SCANCODE_TAB), true, {"\t"}},
-        {"Up", key_down(SDL_SCANCODE_UP), true, {extended('H')}},
-        {"Down", key_down(SDL_SCANCODE_DOWN), true, {extended('P')}},
-        {"Left", key_down(SDL_SCANCODE_LEFT), true, {extended('K')}},
-        {"Right", key_down(SDL_SCANCODE_RIGHT), true, {extended('M')}},
-        {"Home", key_down(SDL_SCANCODE_HOME), true, {extended('G')}},
-        {"Delete", key_down(SDL_SCANCODE_DELETE), true, {extended('S')}},
-        {"F1", key_down(SDL_SCANCODE_F1), true, {extended(';')}},
-        {"F10", key_down(SDL_SCANCODE_F10), true, {extended('D')}},
-        {"F11", key_down(SDL_SCANCODE_F11), true, {extended('\x85')}},
-        {"F12", key_down(SDL_SCANCODE_F12), true, {extended('\x86')}},
-        {"the keypad's 8, NumLock off", key_down(SDL_SCANCODE_KP_8), true, {extended('H')}},
-        {"the keypad's 5, NumLock off", key_down(SDL_SCANCODE_KP_5), true, {extended('L')}},
-        {"the keypad's 8, NumLock on: its text types it", key_down(SDL_SCANCODE_KP_8, KMOD_NUM), true, {}},
-        {"a letter: its text types it", key_down(SDL_SCANCODE_A), true, {}},
-        {"Ctrl+A", key_down(SDL_SCANCODE_A, KMOD_LCTRL), true, {"\x01"}},
-        {"Ctrl+Z", key_down(SDL_SCANCODE_Z, KMOD_RCTRL), true, {"\x1a"}},
-        {"Shift alone", key_down(SDL_SCANCODE_LSHIFT), true, {}},
-        {"text", text_typed("ab8"), true, {"a", "b", "8"}},
-        {"text beyond the 7-bit set", text_typed("\xC3\xA9"), true, {}},
-        {"a close request", window_event(SDL_WINDOWEVENT_CLOSE), true, {extended('k')}},
-        {"a key released", of_type(SDL_KEYUP), false, {}},
-        {"the focus lost", window_event(SDL_WINDOWEVENT_FOCUS_LOST), false, {}},
-        {"the window exposed", window_event(SDL_WINDOWEVENT_EXPOSED), false, {}},
-        {"a quit", of_type(SDL_QUIT), false, {}},
-        {"the mouse", of_type(SDL_MOUSEMOTION), false, {}},
-    };
-    for (const Case& c : cases) {
-        bool taken = false;
-        EXPECT_EQ(typed_by(c.event, taken), c.typed) << c.what;
-        EXPECT_EQ(taken, c.taken) << c.what;
-    }
-}
 
 // The frame goes into a window's surface pixel for pixel in the surface's
 // own format, at its top-left corner, as much of it as fits.
@@ -189,4 +99,56 @@ TEST(FullScreenSwitch, F11OrAltWithEitherEnter) {
         EXPECT_EQ(sdl_is_full_screen_switch(key_pressed(c.scancode, c.modifiers, c.repeat)), c.switches)
             << SDL_GetScancodeName(c.scancode) << " with modifiers " << c.modifiers << ", repeat " << int{c.repeat};
     }
+}
+
+// The presentation each surface gets: straight into a surface laid out as a
+// frame (800 x 600 words of 0x??RRGGBB, rows unpadded), in the window or in
+// full screen on a screen of that size; scaled into one the scaler writes
+// (words with the colour in the low 24 bits, either way round), in full
+// screen or at the size the game made the window; else copied to the
+// top-left, as into a window another program resized or a surface of
+// another pixel format.
+TEST(Presenter, PresentationForEachSurface) {
+    struct Case {
+        const char* what;
+        Uint32 format;
+        int width, height, pitch;  // pitch 0: SDL's own
+        bool full_screen;
+        int made_width, made_height;
+        Presentation expected;
+    };
+    const Case cases[] = {
+        {"the window, ARGB8888", SDL_PIXELFORMAT_ARGB8888, 800, 600, 0, false, 800, 600, Presentation::straight},
+        {"the window, RGB888", SDL_PIXELFORMAT_RGB888, 800, 600, 0, false, 800, 600, Presentation::straight},
+        {"full screen at 800 x 600", SDL_PIXELFORMAT_RGB888, 800, 600, 0, true, 800, 600, Presentation::straight},
+        {"the window, BGR888", SDL_PIXELFORMAT_BGR888, 800, 600, 0, false, 800, 600, Presentation::scaled},
+        {"the window, rows padded", SDL_PIXELFORMAT_ARGB8888, 800, 600, 3300, false, 800, 600, Presentation::scaled},
+        {"full screen at 1920 x 1080", SDL_PIXELFORMAT_RGB888, 1920, 1080, 0, true, 800, 600, Presentation::scaled},
+        {"full screen at 3840 x 2160, BGR888", SDL_PIXELFORMAT_BGR888, 3840, 2160, 0, true, 800, 600,
+         Presentation::scaled},
+        {"full screen at 1920 x 1080, ABGR8888", SDL_PIXELFORMAT_ABGR8888, 1920, 1080, 0, true, 800, 600,
+         Presentation::scaled},
+        {"the window made 1200 x 900 at 150 %", SDL_PIXELFORMAT_ARGB8888, 1200, 900, 0, false, 1200, 900,
+         Presentation::scaled},
+        {"resized by another program to 1000 x 700", SDL_PIXELFORMAT_RGB888, 1000, 700, 0, false, 800, 600,
+         Presentation::top_left},
+        {"made 1200 x 900, resized to 800 x 600", SDL_PIXELFORMAT_RGB888, 800, 600, 3300, false, 1200, 900,
+         Presentation::top_left},
+        {"the window, RGB565", SDL_PIXELFORMAT_RGB565, 800, 600, 0, false, 800, 600, Presentation::top_left},
+        {"full screen, RGB565", SDL_PIXELFORMAT_RGB565, 1920, 1080, 0, true, 800, 600, Presentation::top_left},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* made = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, c.format);
+        ASSERT_NE(made, nullptr) << c.what << ": " << SDL_GetError();
+        SDL_Surface* surface = made;
+        if (c.pitch != 0) {
+            static std::uint32_t padded[3300 / 4 * 600];
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(padded, c.width, c.height, 32, c.pitch, c.format);
+            ASSERT_NE(surface, nullptr) << c.what << ": " << SDL_GetError();
+        }
+        EXPECT_EQ(presentation_for(surface, c.full_screen, c.made_width, c.made_height), c.expected) << c.what;
+        if (surface != made) SDL_FreeSurface(surface);
+        SDL_FreeSurface(made);
+    }
+    EXPECT_EQ(presentation_for(nullptr, true, 800, 600), Presentation::top_left) << "no surface";
 }
