@@ -3,6 +3,7 @@
 // page's test hook, and the Node build of rizidi-replay.
 
 import { execFile } from "node:child_process";
+import { createHash } from "node:crypto";
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
@@ -24,20 +25,49 @@ export const deadlineMs = 60_000;
 const mimeTypes = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript",
+  ".css": "text/css",
   ".wasm": "application/wasm",
   ".png": "image/png",
   ".webmanifest": "application/manifest+json",
 };
 
-// Serves the build's files and nothing else, on a port the system picks;
-// serve(DIR) serves another folder's from then on, as a site does once a new
-// release is put up.
+// The page's security policy, as a server should send it: the page's own
+// <meta> says all of it but frame-ancestors, which only a header can. The
+// test server adds where to report a violation.
+export const securityPolicy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+  "img-src 'self'; connect-src 'self'; worker-src 'self'; manifest-src 'self'; base-uri 'none'; " +
+  "form-action 'none'; frame-ancestors 'none'";
+const violationReports = "/csp-violation";
+
+// A file named after its content never changes: it may be kept for good.
+export const contentNamed = (name) => /\.[0-9a-f]{16}\.[a-z]+$/.test(name);
+
+// Serves the build's files and nothing else, on a port the system picks, as a
+// static site would: the security policy as a header, each file named after
+// its content kept for good, the rest asked again each time (a copy the
+// browser holds confirmed by its ETag). serve(DIR) serves another folder's
+// from then on, as a site does once a new release is put up; refuse(TEST)
+// answers 404 to every path that TEST takes, as a server gone would. The
+// server counts the files it sends whole (downloads) by path, and keeps the
+// policy violations browsers report (violations).
 export async function startServer(dir = webDir) {
   let served = dir;
+  let refused = () => false;
+  const downloads = new Map();
+  const violations = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url, "http://127.0.0.1").pathname;
+    if (request.method === "POST" && path === violationReports) {
+      const parts = [];
+      request.on("data", (part) => parts.push(part));
+      request.on("end", () => {
+        violations.push(Buffer.concat(parts).toString("utf8"));
+        response.writeHead(204).end();
+      });
+      return;
+    }
     const name = path === "/" ? "index.html" : path.slice(1);
-    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes)) {
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes) || refused(path)) {
       response.writeHead(404).end();
       return;
     }
@@ -48,7 +78,21 @@ export async function startServer(dir = webDir) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": mimeTypes[extname(name)], "Cache-Control": "no-store" });
+    const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 32)}"`;
+    const headers = {
+      "Content-Type": mimeTypes[extname(name)],
+      "Cache-Control": contentNamed(name) ? "public, max-age=31536000, immutable" : "no-cache",
+      ETag: tag,
+    };
+    if (extname(name) === ".html") {
+      headers["Content-Security-Policy"] = `${securityPolicy}; report-uri ${violationReports}`;
+    }
+    if (request.headers["if-none-match"] === tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    downloads.set(path, (downloads.get(path) ?? 0) + 1);
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((resolvePromise, reject) => {
@@ -58,8 +102,13 @@ export async function startServer(dir = webDir) {
   return {
     server,
     url: `http://127.0.0.1:${server.address().port}/`,
+    downloads,
+    violations,
     serve: (folder) => {
       served = folder;
+    },
+    refuse: (test) => {
+      refused = test;
     },
   };
 }
@@ -121,6 +170,13 @@ export async function openGame(browser, url, { viewport = { width: 1000, height:
     await page.setViewport(viewport);
   }
   const faults = [];
+  // Every breach of the page's security policy, as the page hears of it.
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+      window.policyViolations.push(`${event.violatedDirective} refused ${event.blockedURI || "an inline part"}`);
+    });
+  });
   page.on("console", (message) => {
     if (message.type() === "error") faults.push(`console error: ${message.text()}`);
   });
@@ -295,6 +351,8 @@ export async function withGame(browser, url, options, body) {
   const game = await openGame(browser, url, options);
   try {
     await body(game.page);
+    const violations = await game.page.evaluate(() => window.policyViolations);
+    if (violations.length > 0) game.faults.push(...violations.map((text) => `policy violation: ${text}`));
     if (game.faults.length > 0) throw new Error(`the page logged errors: ${game.faults.join("; ")}`);
   } finally {
     await game.page.close();

@@ -138,6 +138,8 @@ test("a new release replaces the old whole on the next visit, never a page of on
   appendFileSync(join(newRelease, "rizidi.js"), "\n// the new release\n");
   const version = JSON.parse(readFileSync(join(newRelease, "rizidi.webmanifest"), "utf8")).version;
   execFileSync("cmake", [`-DWEB_DIR=${newRelease}`, `-DVERSION=${version}`, `-DPAGE_TEMPLATE=${join(work, "index.html")}`,
+    `-DPAGE_SCRIPT_TEMPLATE=${new URL("../../platform/web/page.js", import.meta.url).pathname}`,
+    `-DSTYLE_SHEET=${new URL("../../platform/web/rizidi.css", import.meta.url).pathname}`,
     `-DWORKER_TEMPLATE=${new URL("../../platform/web/service-worker.js.in", import.meta.url).pathname}`,
     "-P", new URL("../../platform/web/release_files.cmake", import.meta.url).pathname]);
 
@@ -146,7 +148,8 @@ test("a new release replaces the old whole on the next visit, never a page of on
   // Which release a page is, by the page and by the program it runs.
   const releaseOf = (visited) => visited.evaluate(async () => {
     const marked = document.querySelector('meta[name="release"]') !== null;
-    const program = await (await fetch(document.querySelector('script[src^="rizidi.js"]').src)).text();
+    const script = [...document.scripts].find((element) => /\/rizidi\.[0-9a-f]+\.js$/.test(element.src));
+    const program = await (await fetch(script.src)).text();
     return { page: marked ? "new" : "old", program: program.includes("// the new release") ? "new" : "old" };
   });
   try {
