@@ -120,9 +120,9 @@ async function instantiateProgram(fetched, imports) {
 
 // The page's elements tied to the functions above, and the program loaded.
 function startPage() {
-  // The program's files, named after their content as this release built them.
-  const programScript = "@RIZIDI_PROGRAM_SCRIPT@";
-  const programWasm = "@RIZIDI_PROGRAM_WASM@";
+  // The program's files, named after their content: the page names them.
+  const { program: programScript, wasm: programWasm } = document.currentScript.dataset;
+  document.documentElement.classList.add("scripted");
 
   const canvas = document.getElementById("canvas");
   const stage = document.getElementById("stage");

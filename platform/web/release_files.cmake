@@ -6,9 +6,9 @@
 # alike; and the worker lists each file with its SHA-256 and is named after
 # the version and a digest of the whole, page included, so that it changes
 # whenever any file does. A copy named after an earlier content is removed.
-#   cmake -DWEB_DIR=DIR -DVERSION=V -DPAGE_TEMPLATE=FILE -DPAGE_SCRIPT_TEMPLATE=FILE -DSTYLE_SHEET=FILE
+#   cmake -DWEB_DIR=DIR -DVERSION=V -DPAGE_TEMPLATE=FILE -DPAGE_SCRIPT=FILE -DSTYLE_SHEET=FILE
 #         -DWORKER_TEMPLATE=FILE -P release_files.cmake
-foreach(setting IN ITEMS WEB_DIR VERSION PAGE_TEMPLATE PAGE_SCRIPT_TEMPLATE STYLE_SHEET WORKER_TEMPLATE)
+foreach(setting IN ITEMS WEB_DIR VERSION PAGE_TEMPLATE PAGE_SCRIPT STYLE_SHEET WORKER_TEMPLATE)
   if(NOT DEFINED ${setting})
     message(FATAL_ERROR "release_files.cmake: -D${setting}=... is missing")
   endif()
@@ -43,9 +43,7 @@ content_named(RIZIDI_PROGRAM_WASM "${WEB_DIR}/rizidi.wasm" rizidi wasm)
 content_named(RIZIDI_MANIFEST "${WEB_DIR}/rizidi.webmanifest" rizidi webmanifest)
 content_named(RIZIDI_ICON "${WEB_DIR}/rizidi-32.png" rizidi-32 png)
 content_named(RIZIDI_STYLE "${STYLE_SHEET}" rizidi css)
-# The page's script names the program's files.
-configure_file("${PAGE_SCRIPT_TEMPLATE}" "${WEB_DIR}/rizidi-page.js" @ONLY)
-content_named(RIZIDI_PAGE_SCRIPT "${WEB_DIR}/rizidi-page.js" rizidi-page js)
+content_named(RIZIDI_PAGE_SCRIPT "${PAGE_SCRIPT}" rizidi-page js)
 
 # The manifest's other icons keep their names: only the manifest names them.
 set(other_files rizidi-192.png rizidi-512.png rizidi-maskable-512.png)

@@ -41,7 +41,7 @@ list(TRANSFORM rizidi_web_icons PREPEND ${CMAKE_CURRENT_BINARY_DIR}/ OUTPUT_VARI
 add_custom_command(OUTPUT index.html service-worker.js
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DVERSION=${RIZIDI_VERSION}
           -DPAGE_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/index.html
-          -DPAGE_SCRIPT_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page.js
+          -DPAGE_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page.js
           -DSTYLE_SHEET=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/rizidi.css
           -DWORKER_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js.in
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/release_files.cmake

@@ -2,9 +2,9 @@
 // build-web/ on 127.0.0.1, headless Chromium driven by puppeteer-core, the
 // page's test hook, and the Node build of rizidi-replay.
 
-import { execFile } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { accessSync, appendFileSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { delimiter, extname, join, resolve } from "node:path";
@@ -46,8 +46,10 @@ export const contentNamed = (name) => /\.[0-9a-f]{16}\.[a-z]+$/.test(name);
 // static site would: the security policy as a header, each file named after
 // its content kept for good, the rest asked again each time (a copy the
 // browser holds confirmed by its ETag). serve(DIR) serves another folder's
-// from then on, as a site does once a new release is put up; refuse(TEST)
-// answers 404 to every path that TEST takes, as a server gone would. The
+// from then on, as a site does once a new release is put up (or, given a
+// function, the folder it names for each path); refuse(TEST) answers 404 to
+// every path that TEST takes, or drops the connection where TEST says "drop",
+// as a server gone would. The
 // server counts the files it sends whole (downloads) by path, and keeps the
 // policy violations browsers report (violations).
 export async function startServer(dir = webDir) {
@@ -67,13 +69,18 @@ export async function startServer(dir = webDir) {
       return;
     }
     const name = path === "/" ? "index.html" : path.slice(1);
-    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes) || refused(path)) {
+    const refusal = refused(path);
+    if (refusal === "drop") {
+      request.socket.destroy();
+      return;
+    }
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes) || refusal) {
       response.writeHead(404).end();
       return;
     }
     let body;
     try {
-      body = readFileSync(join(served, name));
+      body = readFileSync(join(typeof served === "function" ? served(path) : served, name));
     } catch {
       response.writeHead(404).end();
       return;
@@ -400,3 +407,40 @@ export const fakeGamepads = () => {
     window.dispatchEvent(event);
   };
 };
+
+// A copy of the build, to be served and changed, in a new folder the caller
+// removes.
+export function copyOfBuild() {
+  const folder = mkdtempSync(join(tmpdir(), "rizidi-release-"));
+  cpSync(webDir, folder, { recursive: true });
+  return folder;
+}
+
+const source = (path) => new URL(`../../${path}`, import.meta.url).pathname;
+
+// Makes the copy of the build in folder a new release: another page (marked
+// by a <meta name="release" content="new">) and another program (its script
+// ending in a "// the new release" line), with their worker, as the build
+// writes them.
+export function makeNewRelease(folder) {
+  const work = mkdtempSync(join(tmpdir(), "rizidi-template-"));
+  try {
+    const template = readFileSync(source("platform/web/index.html"), "utf8");
+    writeFileSync(join(work, "index.html"), template.replace("<title>", '<meta name="release" content="new">\n<title>'));
+    appendFileSync(join(folder, "rizidi.js"), "\n// the new release\n");
+    const version = JSON.parse(readFileSync(join(folder, "rizidi.webmanifest"), "utf8")).version;
+    execFileSync("cmake", [`-DWEB_DIR=${folder}`, `-DVERSION=${version}`, `-DPAGE_TEMPLATE=${join(work, "index.html")}`,
+      `-DPAGE_SCRIPT=${source("platform/web/page.js")}`, `-DSTYLE_SHEET=${source("platform/web/rizidi.css")}`,
+      `-DWORKER_TEMPLATE=${source("platform/web/service-worker.js.in")}`, "-P", source("platform/web/release_files.cmake")]);
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Which release a page is, by the page and by the program it runs.
+export const releaseOf = (page) => page.evaluate(async () => {
+  const marked = document.querySelector('meta[name="release"]') !== null;
+  const script = [...document.scripts].find((element) => /\/rizidi\.[0-9a-f]+\.js$/.test(element.src));
+  const program = await (await fetch(script.src)).text();
+  return { page: marked ? "new" : "old", program: program.includes("// the new release") ? "new" : "old" };
+});

@@ -1,19 +1,21 @@
 // The page as an app, in headless Chromium: a manifest Chromium takes as
 // installable, its start opening straight into the game; every visit after
-// the first plays without a network; a new release replaces the old whole,
+// the first plays without a network; a file spoilt on the server after a
+// visit leaves the kept release whole; a new release replaces the old whole,
 // never a page of one release with the files of another.
 
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import {
   assertCanvasIsReplay,
+  copyOfBuild,
   holdAtFrame,
   launchBrowser,
+  makeNewRelease,
+  releaseOf,
   startServer,
   waitFor,
   webDir,
@@ -30,14 +32,6 @@ after(async () => {
   await chromium?.close();
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
-
-// A copy of the build, to be served and changed.
-function copyOfBuild() {
-  const folder = mkdtempSync(join(tmpdir(), "rizidi-release-"));
-  folders.push(folder);
-  cpSync(webDir, folder, { recursive: true });
-  return folder;
-}
 
 // The width and height a PNG file says it has.
 function pngSize(file) {
@@ -127,31 +121,37 @@ test("every visit after the first plays without a network", async () => {
   }
 });
 
+test("a program spoilt on the server after a visit leaves the kept release to play, whole", async () => {
+  const folder = copyOfBuild();
+  folders.push(folder);
+  const { server, url } = await startServer(folder);
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const first = await visit(context, url);
+    await waitForKept(first);
+    await first.close();
+    const wasm = Object.keys(keptFiles).find((name) => name.endsWith(".wasm"));
+    const bytes = readFileSync(join(folder, wasm));
+    bytes[bytes.length >> 1] ^= 0xff;
+    writeFileSync(join(folder, wasm), bytes);
+    const again = await visit(context, url);
+    const frame = await holdAtFrame(again, 1);
+    await assertCanvasIsReplay(again, frame, []);
+    await again.close();
+  } finally {
+    await context.close();
+    server.close();
+  }
+});
+
 test("a new release replaces the old whole on the next visit, never a page of one release with the files of another", async () => {
   const oldRelease = copyOfBuild();
   const newRelease = copyOfBuild();
-  // The new release: another page and another program, and their worker.
-  const work = mkdtempSync(join(tmpdir(), "rizidi-template-"));
-  folders.push(work);
-  const template = readFileSync(new URL("../../platform/web/index.html", import.meta.url), "utf8");
-  writeFileSync(join(work, "index.html"), template.replace("<title>", '<meta name="release" content="new">\n<title>'));
-  appendFileSync(join(newRelease, "rizidi.js"), "\n// the new release\n");
-  const version = JSON.parse(readFileSync(join(newRelease, "rizidi.webmanifest"), "utf8")).version;
-  execFileSync("cmake", [`-DWEB_DIR=${newRelease}`, `-DVERSION=${version}`, `-DPAGE_TEMPLATE=${join(work, "index.html")}`,
-    `-DPAGE_SCRIPT_TEMPLATE=${new URL("../../platform/web/page.js", import.meta.url).pathname}`,
-    `-DSTYLE_SHEET=${new URL("../../platform/web/rizidi.css", import.meta.url).pathname}`,
-    `-DWORKER_TEMPLATE=${new URL("../../platform/web/service-worker.js.in", import.meta.url).pathname}`,
-    "-P", new URL("../../platform/web/release_files.cmake", import.meta.url).pathname]);
+  folders.push(oldRelease, newRelease);
+  makeNewRelease(newRelease);
 
   const { server, url, serve } = await startServer(oldRelease);
   const context = await chromium.browser.createBrowserContext();
-  // Which release a page is, by the page and by the program it runs.
-  const releaseOf = (visited) => visited.evaluate(async () => {
-    const marked = document.querySelector('meta[name="release"]') !== null;
-    const script = [...document.scripts].find((element) => /\/rizidi\.[0-9a-f]+\.js$/.test(element.src));
-    const program = await (await fetch(script.src)).text();
-    return { page: marked ? "new" : "old", program: program.includes("// the new release") ? "new" : "old" };
-  });
   try {
     const first = await visit(context, url);
     await waitForKept(first);
