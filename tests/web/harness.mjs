@@ -2,6 +2,7 @@
 // build-web/ on 127.0.0.1, headless Chromium driven by puppeteer-core, the
 // page's test hook, and the Node build of rizidi-replay.
 
+import assert from "node:assert/strict";
 import { execFile, execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { accessSync, appendFileSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -49,13 +50,16 @@ export const contentNamed = (name) => /\.[0-9a-f]{16}\.[a-z]+$/.test(name);
 // from then on, as a site does once a new release is put up (or, given a
 // function, the folder it names for each path); refuse(TEST) answers 404 to
 // every path that TEST takes, or drops the connection where TEST says "drop",
-// as a server gone would. The
-// server counts the files it sends whole (downloads) by path, and keeps the
-// policy violations browsers report (violations).
+// as a server gone would; change(CHANGE) sends CHANGE(path, body) for each
+// file's body. The server counts the files it sends whole by path
+// (downloads; workerDownloads those the service worker asked for), and keeps
+// the policy violations browsers report (violations).
 export async function startServer(dir = webDir) {
   let served = dir;
   let refused = () => false;
+  let changed = (path, body) => body;
   const downloads = new Map();
+  const workerDownloads = new Map();
   const violations = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url, "http://127.0.0.1").pathname;
@@ -99,8 +103,12 @@ export async function startServer(dir = webDir) {
       return;
     }
     downloads.set(path, (downloads.get(path) ?? 0) + 1);
+    // What the service worker asks for names it as the referrer.
+    if ((request.headers.referer ?? "").endsWith("/service-worker.js")) {
+      workerDownloads.set(path, (workerDownloads.get(path) ?? 0) + 1);
+    }
     response.writeHead(200, headers);
-    response.end(body);
+    response.end(changed(path, body));
   });
   await new Promise((resolvePromise, reject) => {
     server.once("error", reject);
@@ -110,7 +118,11 @@ export async function startServer(dir = webDir) {
     server,
     url: `http://127.0.0.1:${server.address().port}/`,
     downloads,
+    workerDownloads,
     violations,
+    change: (change) => {
+      changed = change;
+    },
     serve: (folder) => {
       served = folder;
     },
@@ -169,8 +181,11 @@ export async function launchBrowser() {
 // A page with the game, and everything it logs that a player would count as
 // a fault: console errors, uncaught exceptions, failed requests. A device
 // names one of Chromium's emulated phones (its screen, touch and user agent).
-export async function openGame(browser, url, { viewport = { width: 1000, height: 760 }, device } = {}) {
+// browser may be a browser context, and its engine any that puppeteer drives.
+// beforeLoad runs in the page before any of its scripts.
+export async function openGame(browser, url, { viewport = { width: 1000, height: 760 }, device, beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   if (device) {
     await page.emulate(KnownDevices[device]);
   } else {
@@ -358,7 +373,7 @@ export async function withGame(browser, url, options, body) {
   const game = await openGame(browser, url, options);
   try {
     await body(game.page);
-    const violations = await game.page.evaluate(() => window.policyViolations);
+    const violations = await game.page.evaluate(() => window.policyViolations ?? []);
     if (violations.length > 0) game.faults.push(...violations.map((text) => `policy violation: ${text}`));
     if (game.faults.length > 0) throw new Error(`the page logged errors: ${game.faults.join("; ")}`);
   } finally {
@@ -444,3 +459,54 @@ export const releaseOf = (page) => page.evaluate(async () => {
   const program = await (await fetch(script.src)).text();
   return { page: marked ? "new" : "old", program: program.includes("// the new release") ? "new" : "old" };
 });
+
+// Where the canvas lies, what room the page gives it, and how it is drawn.
+export const layoutOf = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById("canvas").getBoundingClientRect();
+    const bar = document.getElementById("bar").getBoundingClientRect();
+    const style = getComputedStyle(document.getElementById("canvas"));
+    const element = document.getElementById("canvas");
+    return {
+      canvas: { left: canvas.left, top: canvas.top, width: canvas.width, height: canvas.height },
+      bar: { top: bar.top, height: bar.height },
+      viewport: { width: innerWidth, height: innerHeight },
+      backing: [element.width, element.height],
+      rendering: style.imageRendering,
+      scale: visualViewport.scale,
+      scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
+    };
+  });
+
+// The largest 4:3 box within width x height.
+export const largest43 = (width, height) => (width * 3 <= height * 4 ? [width, (width * 3) / 4] : [(height * 4) / 3, height]);
+
+export function assertFits(layout, what) {
+  const [width, height] = largest43(layout.viewport.width, layout.viewport.height - layout.bar.height);
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  assert.ok(near(layout.canvas.width, width) && near(layout.canvas.height, height),
+    `${what}: the canvas is ${layout.canvas.width} x ${layout.canvas.height}, not the largest 4:3 beside the status line, ` +
+      `${width} x ${height}: ${JSON.stringify(layout)}`);
+  assert.ok(near(layout.canvas.left + layout.canvas.width / 2, layout.viewport.width / 2),
+    `${what}: the canvas is not centred across: ${JSON.stringify(layout)}`);
+  assert.ok(layout.canvas.top >= -1 && layout.canvas.top + layout.canvas.height <= layout.bar.top + 1,
+    `${what}: the canvas and the status line overlap or leave the window: ${JSON.stringify(layout)}`);
+  assert.deepEqual(layout.backing, [frameWidth, frameHeight], `${what}: the canvas's own pixels`);
+  assert.equal(layout.rendering, "pixelated", what);
+  assert.equal(layout.scale, 1, `${what}: the page is zoomed`);
+  assert.equal(layout.scrolls, false, `${what}: the page scrolls`);
+}
+
+// The files the build's service worker keeps: the object after "const files =".
+export const keptFiles = JSON.parse(readFileSync(join(webDir, "service-worker.js"), "utf8").match(/const files = (\{[^}]*\})/)[1]);
+
+// Once the page's service worker is active with every file it keeps cached.
+export async function waitForKept(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, async (count) => {
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    const kept = await (await caches.open(names[0])).keys();
+    return kept.length === count;
+  }, "the page's files kept", Object.keys(keptFiles).length);
+}

@@ -13,11 +13,13 @@ import {
   assertCanvasIsReplay,
   copyOfBuild,
   holdAtFrame,
+  keptFiles,
   launchBrowser,
   makeNewRelease,
   releaseOf,
   startServer,
   waitFor,
+  waitForKept,
   webDir,
 } from "./harness.mjs";
 
@@ -45,20 +47,6 @@ async function visit(context, url) {
   const page = await context.newPage();
   await page.goto(url, { waitUntil: "load" });
   return page;
-}
-
-// The files the build's service worker keeps: the object after "const files =".
-const keptFiles = JSON.parse(readFileSync(join(webDir, "service-worker.js"), "utf8").match(/const files = (\{[^}]*\})/)[1]);
-
-// Once the page's service worker is active with every file it keeps cached.
-async function waitForKept(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await waitFor(page, async (count) => {
-    const names = await caches.keys();
-    if (names.length !== 1) return false;
-    const kept = await (await caches.open(names[0])).keys();
-    return kept.length === count;
-  }, "the page's files kept", Object.keys(keptFiles).length);
 }
 
 test("the manifest makes the page an installable app that opens straight into the game", async () => {
