@@ -129,6 +129,36 @@ test("the arrow keys do nothing but walk while the game runs, in a window smalle
   });
 });
 
+test("the page shows at most one frame a turn of the browser's painting, and none while no pass runs", async () => {
+  await withGame({}, async (page) => {
+    await holdAtFrame(page, 1);
+    await page.evaluate(() => {
+      window.shown = { turns: 0, frames: 0 };
+      const request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => request((time) => {
+        window.shown.turns += 1;
+        callback(time);
+      });
+      const context = Module.canvasContext;
+      const put = context.putImageData.bind(context);
+      context.putImageData = (...args) => {
+        window.shown.frames += 1;
+        put(...args);
+      };
+    });
+    // Held, the game runs no pass, and nothing is shown again.
+    await waitFor(page, () => window.shown.turns >= 20, "twenty turns held");
+    assert.equal(await page.evaluate(() => window.shown.frames), 0, "frames shown while no pass ran");
+    const passes = await page.evaluate(() => Module.framesDrawn);
+    await releaseHold(page);
+    await waitFor(page, () => window.shown.turns >= 80, "sixty turns playing");
+    const { turns, frames } = await page.evaluate(() => window.shown);
+    const ran = (await page.evaluate(() => Module.framesDrawn)) - passes;
+    assert.ok(frames <= turns - 20, `${frames} frames shown in ${turns - 20} turns`);
+    assert.ok(ran >= frames, `${ran} passes ran and ${frames} frames shown`);
+  });
+});
+
 test("Escape ends the game, and the page says so and how to play again", async () => {
   await withGame({}, async (page) => {
     await holdAtFrame(page, 5);
