@@ -106,11 +106,19 @@ function fitCanvas(width, height) {
   return { width: fitted, height: (fitted * 3) / 4 };
 }
 
+// The cache the page leaves the WebAssembly it fetched in, for the service
+// worker to keep rather than download it again (a browser may give the
+// worker no cache of the page's); the worker drops it once it has kept its
+// release.
+const fetchedCache = "rizidi-fetched";
+
 // Starts the game's WebAssembly as soon as its file has come, streamed where
-// the server says it is WebAssembly, else from its bytes; one fetch either way.
-async function instantiateProgram(fetched, imports) {
+// the server says it is WebAssembly, else from its bytes; one fetch either
+// way. keep(response) is given a copy of what came.
+async function instantiateProgram(fetched, imports, keep) {
   const response = await fetched;
   if (!response.ok) throw new Error(`HTTP ${response.status}`);
+  keep(response.clone());
   if (typeof WebAssembly.instantiateStreaming === "function" &&
       response.headers.get("Content-Type") === "application/wasm") {
     return WebAssembly.instantiateStreaming(response, imports);
@@ -254,10 +262,13 @@ function startPage() {
 
   // The WebAssembly is fetched at once, beside the script that runs it.
   const wasm = fetch(programWasm);
+  let wasmFetched = null;
   window.Module = {
     canvas,
     instantiateWasm: (imports, receive) => {
-      instantiateProgram(wasm, imports).then(
+      instantiateProgram(wasm, imports, (copy) => {
+        wasmFetched = copy;
+      }).then(
         ({ instance, module }) => receive(instance, module),
         () => end(sentences.notLoaded));
       return {};
@@ -284,9 +295,21 @@ function startPage() {
   document.body.appendChild(script);
 
   // Once the game runs, its files have come, and the worker keeps them (from
-  // the browser's cache) so that a visit without a network plays as well.
+  // the browser's cache, and the WebAssembly from the page's own) so that a
+  // visit without a network plays as well.
+  // Only a page that no worker serves yet leaves it: a worker that serves
+  // the page has kept its own release already.
+  async function leaveWasm() {
+    if (typeof caches === "undefined" || wasmFetched === null || navigator.serviceWorker.controller) return;
+    try {
+      await (await caches.open(fetchedCache)).put(programWasm, wasmFetched);
+    } catch {
+      // The worker downloads it, then.
+    }
+  }
   function keepForOffline() {
-    const registered = "serviceWorker" in navigator ? navigator.serviceWorker.register("service-worker.js")
+    const registered = "serviceWorker" in navigator
+      ? leaveWasm().then(() => navigator.serviceWorker.register("service-worker.js"))
       : Promise.reject(new Error("no service workers"));
     registered.then(() => {
       kept = true;

@@ -40,7 +40,8 @@ const cannot = {
 };
 // Engines whose service worker takes the files the page has just fetched
 // from the browser's cache. WebKitGTK's automation session has none to give
-// it: there the worker downloads what it keeps a second time.
+// it: there the worker downloads what it keeps a second time, but for the
+// WebAssembly, which the page leaves it in a cache of its own.
 const sharesCache = new Set(["chromium", "firefox"]);
 const skipped = [];
 
@@ -106,7 +107,7 @@ for (const name of engineNames) {
             const byWorker = fresh.workerDownloads.get(path) ?? 0;
             assert.ok(count - byWorker <= 1, `the page downloaded ${path} ${count - byWorker} times`);
             assert.ok(byWorker <= 1, `the worker downloaded ${path} ${byWorker} times`);
-            if (sharesCache.has(name) && path !== "/service-worker.js") {
+            if ((sharesCache.has(name) && path !== "/service-worker.js") || path.endsWith(".wasm")) {
               assert.equal(count, 1, `${path} downloaded ${count} times in all`);
             }
             const file = path === "/" ? "index.html" : path.slice(1);
