@@ -92,7 +92,8 @@ if ((${#debs[@]} > 0)); then
     [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's Version is not $version"
     dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time >"$work/deb.listing"
     tar_listing_fixed "the package" root/root "$work/deb.listing"
-    ar_time=$(date -u -d "@$epoch" '+%b %e %H:%M %Y')
+    # awk's fields lose the padding of a day before the 10th: no %e here.
+    ar_time=$(date -u -d "@$epoch" '+%b %-d %H:%M %Y')
     TZ=UTC ar tv "$deb" | awk -v time="$ar_time" '$1 != "rw-r--r--" || $2 != "0/0" || $4 " " $5 " " $6 " " $7 != time' \
         >"$work/odd"
     [[ ! -s $work/odd ]] || fail "the package's parts have other permissions, owners or times: $(cat "$work/odd")"
