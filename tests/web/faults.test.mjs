@@ -65,6 +65,24 @@ test("the program's script or WebAssembly lost on a first visit: the page says i
   }
 });
 
+test("the page's own script lost: after a while the status line says to reload, with no script to say it", async () => {
+  suite.server.refuse((path) => path.startsWith("/rizidi-page."));
+  try {
+    await firstVisit(suite.server.url, async (page) => {
+      const after = () => {
+        const style = getComputedStyle(document.getElementById("status"), "::after");
+        return { content: style.content, visibility: style.visibility };
+      };
+      assert.equal((await page.evaluate(after)).visibility, "hidden", "said at once");
+      await waitFor(page, () => getComputedStyle(document.getElementById("status"), "::after").visibility === "visible",
+        "the sentence to show");
+      assert.deepEqual(await page.evaluate(after), { content: '" If this stays, reload the page."', visibility: "visible" });
+    });
+  } finally {
+    suite.server.refuse(() => false);
+  }
+});
+
 test("every file the page and its worker name is named after its content, and the build lists them all", () => {
   const page = readFileSync(join(webDir, "index.html"), "utf8");
   const named = [...page.matchAll(/(?:href|src|data-program|data-wasm)="([^"]+)"/g)].map((match) => match[1]);
