@@ -1,9 +1,10 @@
 // The page's main cases in each browser engine (engines.mjs; RIZIDI_ENGINES
 // names a few of them): the first frame the replay's, under the page's
 // security policy with no breach of it and each file downloaded once; a walk
-// and Escape; the fit; full screen; offline play; the manifest; a gamepad;
-// touch where the engine can send it. A case an engine cannot run is
-// skipped, with why, and each run prints what it skipped.
+// and Escape; the program's files lost; the fit; full screen; offline play;
+// the manifest; a gamepad; touch where the engine can send it. A case an
+// engine cannot run is skipped, with why, and each run prints what it
+// skipped.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -141,6 +142,26 @@ for (const name of engineNames) {
         } finally {
           await visitor.close();
           breached.server.close();
+        }
+      },
+
+      "the program's files lost on a first visit: the page says it could not load, and to reload": async () => {
+        const lost = await startServer();
+        try {
+          for (const [what, refused] of [["the script", /^\/rizidi\.[0-9a-f]+\.js$/], ["the WebAssembly", /\.wasm$/]]) {
+            lost.refuse((path) => (refused.test(path) ? "drop" : false));
+            // Each a first visit: a browser keeps what came for good.
+            const visitor = await engine.visitor();
+            try {
+              const page = await visitor.open(lost.url);
+              await waitFor(page, (text) => document.getElementById("status").textContent === text, `${what} lost`,
+                "The game could not load. Check the network and reload the page.");
+            } finally {
+              await visitor.close();
+            }
+          }
+        } finally {
+          lost.server.close();
         }
       },
 
