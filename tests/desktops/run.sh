@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The game on one headless desktop, one way: every case of cases.sh that the
+# desktop lets through there, each in turn, and a line for each case it
+# cannot run, with why.
+#   run.sh mutter|kwin|weston xwayland|native RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS
+# Ends with status 1 if any case failed.
+if (($# != 8)); then
+    echo "usage: $0 mutter|kwin|weston xwayland|native RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS" >&2
+    exit 2
+fi
+DESKTOP=$1 WAY=$2 GAME=$3 REPLAY=$4 FRAME_CHECK=$5 WINDOW_REQUEST=$6 SCREEN_DOT=$7 KWIN_KEYS=$8
+here=$(dirname "$0")
+source "$here/lib.sh"
+source "$here/../harness/$DESKTOP.sh"
+case $WAY in
+    xwayland) source "$here/xwayland.sh" ;;
+    native) source "$here/native_$DESKTOP.sh" ;;
+    *) echo "run.sh: no way '$WAY'" >&2; exit 2 ;;
+esac
+source "$here/cases.sh"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-desktop.XXXXXX")
+cleanup() {
+    local status=$?
+    game_cleanup
+    way_end
+    "${DESKTOP}_stop" TERM
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
+
+kill_display() { kill -KILL "$COMPOSITOR_PID"; }
+
+EXPECTED_TITLE=$(sed -n 's/.*kWindowTitle = "\(.*\)";/\1/p' "$here/../../game/game.h")
+open_line=$(grep -n 'display_open(' "$here/../../platform/main_loop.cpp" | cut -d: -f1)
+NO_DISPLAY_REPORT=$(printf '\r\nAborting due to runtime error 1 (illegal function call) at line %d of main_loop.cpp::()\r\n\r\n_' "$open_line")
+NO_DISPLAY_REPORT=${NO_DISPLAY_REPORT%_}
+NO_SEAT_LINE="rizidi: the Wayland compositor offers no seat (no keyboard): playing through X11 instead"
+
+headless_frame "$WORK/expected.ppm" 4000
+locate "$WORK/expected.ppm"
+START_DOT_X=$DOT_X START_DOT_Y=$DOT_Y
+
+"${DESKTOP}_start" "$WORK" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" || fail "$DESKTOP did not start: $(tail -n 5 "$COMPOSITOR_LOG")"
+way_begin
+
+passed=() failed=() skipped=()
+for name in "${CASES[@]}"; do
+    missing=
+    for word in ${NEEDS[$name]}; do
+        [[ -n ${WORDS[$word]:-} ]] || { missing=$word; break; }
+    done
+    if [[ -n $missing ]]; then
+        why=${WHY_NOT[$missing]:-}
+        [[ -n $why ]] || why="this way has no '$missing'"
+        echo "-- $DESKTOP $WAY: skipped $name: $why"
+        skipped+=("$name")
+        continue
+    fi
+    echo "-- $DESKTOP $WAY: $name"
+    if (
+        trap game_cleanup EXIT
+        "case_$name"
+    ); then
+        passed+=("$name")
+    else
+        failed+=("$name")
+    fi
+    compositor_alive "$COMPOSITOR_PID" || [[ $name == display_killed ]] || fail "$DESKTOP ended during $name"
+done
+echo "$DESKTOP $WAY: ${#passed[@]} passed (${passed[*]}), ${#failed[@]} failed (${failed[*]}), ${#skipped[@]} skipped (${skipped[*]})"
+((${#failed[@]} == 0))
