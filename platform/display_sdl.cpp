@@ -24,6 +24,7 @@
 #include "platform/frame_scaler.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
+#include "platform/wayland_seat.h"
 
 namespace {
 
@@ -314,6 +315,8 @@ Frame* display_open() {
     // write fails, and the loss is reported as any other.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // A Wayland compositor without a seat: X11 instead, or no display at all (platform/wayland_seat.h).
+    if (!wayland_seat_choose_driver()) return nullptr;
     if (!init_video_quietly()) return nullptr;
     desktop.sdl_started = true;
     const char* driver = SDL_GetCurrentVideoDriver();
