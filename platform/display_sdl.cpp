@@ -46,6 +46,7 @@ struct DesktopWindow {
     // The window's size out of full screen: the frame's, times the desktop's
     // scale where the system scales windows.
     int window_width, window_height;
+    WindowPlace place;  // where the picture goes: centred, or back where it was before full screen
 };
 
 DesktopWindow desktop;
@@ -273,6 +274,8 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
             if (SDL_GetKeyboardFocus() == nullptr) SDL_ResetKeyboard();
             break;
         case SDL_WINDOWEVENT_EXPOSED: desktop.expose_pending = true; break;
+        // A window manager that put the window elsewhere than asked is asked again (platform/sdl_window.h).
+        case SDL_WINDOWEVENT_MOVED: sdl_place_moved(desktop.window, desktop.place, event.data1, event.data2); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keep_full_screen_size(event);
             take_new_surface(loop);
@@ -283,17 +286,18 @@ void take_window_event(MainLoop& loop, const SDL_WindowEvent& event) {
 
 // Desktop full screen (the display's mode unchanged) on the display the
 // window is on, and back to the window as it was made: SDL gives it back its
-// size, and its fixed limits are set again, centred on that display.
+// size, and its fixed limits are set again, where it was before (some window
+// managers, Weston's, would put it elsewhere).
 void switch_full_screen(MainLoop& loop) {
     SDL_Window* window = desktop.window;
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
         desktop.full_screen_resizes = 0;
+        sdl_place_remember(window, desktop.place);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window, 0);
         sdl_limit_window_size(window, desktop.window_width, desktop.window_height);
-        const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        sdl_place_restore(window, desktop.place);
     }
     // The surface of the new size, if SDL has made it already; else the
     // change of size that follows brings it.
@@ -335,6 +339,9 @@ Frame* display_open() {
     if (std::strcmp(driver, "x11") == 0) watch_x_connection();
     window_size_for_desktop(driver);
     desktop.window = sdl_create_window(desktop.window_width, desktop.window_height, SDL_WINDOW_ALLOW_HIGHDPI);
+    // An X window manager places the decorated frame where SDL centred the
+    // window, the picture below the centre: the picture is centred instead.
+    if (desktop.window != nullptr && std::strcmp(driver, "x11") == 0) sdl_place_centred(desktop.window, desktop.place);
     SDL_Surface* surface = desktop.window != nullptr ? SDL_GetWindowSurface(desktop.window) : nullptr;
     if (surface == nullptr) {
         display_close();

@@ -3,7 +3,7 @@
 # have them all. Each case starts and ends its own game; display_killed,
 # which ends the compositor, comes last.
 
-CASES=(size title centred picture close_request steer full_screen escape no_seat display_killed)
+CASES=(size title centred picture close_request steer escape full_screen no_seat display_killed)
 declare -A NEEDS=(
     [size]="geometry"
     [title]="title"

@@ -25,7 +25,7 @@ cleanup() {
     game_cleanup
     way_end
     "${DESKTOP}_stop" TERM
-    rm -rf "$WORK"
+    [[ -n ${DESKTOP_KEEP_WORK:-} ]] || rm -rf "$WORK"
     exit "$status"
 }
 trap cleanup EXIT
@@ -45,7 +45,14 @@ START_DOT_X=$DOT_X START_DOT_Y=$DOT_Y
 "${DESKTOP}_start" "$WORK" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" || fail "$DESKTOP did not start: $(tail -n 5 "$COMPOSITOR_LOG")"
 way_begin
 
-passed=() failed=() skipped=()
+# Defects still open, each with why: the case runs, its failure is reported
+# as the defect it is and fails nothing; its passing fails the run, so that
+# the entry goes.
+declare -A KNOWN_DEFECTS=(
+    ["weston xwayland full_screen"]="back from full screen Weston puts the window elsewhere, and tells SDL its place relative to Weston's own frame, so the game cannot learn where the window was"
+)
+
+passed=() failed=() skipped=() known=()
 for name in "${CASES[@]}"; do
     missing=
     for word in ${NEEDS[$name]}; do
@@ -63,11 +70,19 @@ for name in "${CASES[@]}"; do
         trap game_cleanup EXIT
         "case_$name"
     ); then
-        passed+=("$name")
+        if [[ -n ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]:-} ]]; then
+            echo "FAIL: $name passes now: drop it from the known defects in $0" >&2
+            failed+=("$name")
+        else
+            passed+=("$name")
+        fi
+    elif [[ -n ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]:-} ]]; then
+        echo "-- $DESKTOP $WAY: $name failed, a known defect: ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]}"
+        known+=("$name")
     else
         failed+=("$name")
     fi
     compositor_alive "$COMPOSITOR_PID" || [[ $name == display_killed ]] || fail "$DESKTOP ended during $name"
 done
-echo "$DESKTOP $WAY: ${#passed[@]} passed (${passed[*]}), ${#failed[@]} failed (${failed[*]}), ${#skipped[@]} skipped (${skipped[*]})"
+echo "$DESKTOP $WAY: ${#passed[@]} passed (${passed[*]}), ${#failed[@]} failed (${failed[*]}), ${#known[@]} known defects (${known[*]}), ${#skipped[@]} skipped (${skipped[*]})"
 ((${#failed[@]} == 0))

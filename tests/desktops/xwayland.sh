@@ -36,11 +36,20 @@ shown() {
 }
 capture() { shown "$1"; }
 
+# mutter and KWin give the new window the focus. Weston's X window manager,
+# without a seat, leaves the focus to follow the pointer, which stays where
+# Xwayland put it, and takes back any focus a client sets; an XTEST pointer
+# motion there aborts its Xwayland: keys reach the window under the pointer.
+point_at_window() { :; }
 key_tap() {
     local IFS=+
+    point_at_window
     on_desktop xdotool key "$*"
 }
-key_press() { on_desktop xdotool keydown "$1"; }
+key_press() {
+    point_at_window
+    on_desktop xdotool keydown "$1"
+}
 key_release() { on_desktop xdotool keyup "$1"; }
 
 window_title() { on_desktop xdotool getwindowname "$WINDOW"; }
@@ -54,3 +63,8 @@ frame_extents() {
     extents=$(on_desktop xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
     echo "${extents:-0 0 0 0}"
 }
+
+if [[ $DESKTOP == weston ]]; then
+    unset 'WORDS[place]'
+    WHY_NOT[place]="Weston's X window manager tells an X client its window's place relative to its own frame (SDL is told (32, 32)) and places a new window itself: no client knows where its window is"
+fi
