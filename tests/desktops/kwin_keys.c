@@ -15,9 +15,9 @@
 
 enum { kKeyReleased = 0, kKeyPressed = 1, kMaxKeys = 8 };
 
-static struct org_kde_kwin_fake_input *fake_input;
+static struct org_kde_kwin_fake_input* fake_input;
 
-static void on_global(void *data, struct wl_registry *registry, uint32_t name, const char *interface,
+static void on_global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
                       uint32_t version) {
     (void)data;
     if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4) {
@@ -25,7 +25,7 @@ static void on_global(void *data, struct wl_registry *registry, uint32_t name, c
     }
 }
 
-static void on_global_remove(void *data, struct wl_registry *registry, uint32_t name) {
+static void on_global_remove(void* data, struct wl_registry* registry, uint32_t name) {
     (void)data;
     (void)registry;
     (void)name;
@@ -34,12 +34,12 @@ static void on_global_remove(void *data, struct wl_registry *registry, uint32_t 
 static const struct wl_registry_listener registry_listener = {on_global, on_global_remove};
 
 int main(void) {
-    struct wl_display *display = wl_display_connect(NULL);
+    struct wl_display* display = wl_display_connect(NULL);
     if (display == NULL) {
         fprintf(stderr, "kwin_keys: cannot connect to the Wayland display\n");
         return 1;
     }
-    struct wl_registry *registry = wl_display_get_registry(display);
+    struct wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registry_listener, NULL);
     wl_display_roundtrip(display);
     if (fake_input == NULL) {
@@ -52,11 +52,11 @@ int main(void) {
     fflush(stdout);
     char line[256];
     while (fgets(line, sizeof line, stdin) != NULL) {
-        char *word = strtok(line, " \t\n");
+        char* word = strtok(line, " \t\n");
         if (word == NULL) continue;
         unsigned codes[kMaxKeys];
         int count = 0;
-        for (char *code = strtok(NULL, " \t\n"); code != NULL && count < kMaxKeys; code = strtok(NULL, " \t\n")) {
+        for (char* code = strtok(NULL, " \t\n"); code != NULL && count < kMaxKeys; code = strtok(NULL, " \t\n")) {
             codes[count++] = (unsigned)strtoul(code, NULL, 0);
         }
         if (count == 0) {

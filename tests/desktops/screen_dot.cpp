@@ -46,8 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = 0, height = 0, depth = 0;
-    const bool header = std::fgetc(file) == 'P' && std::fgetc(file) == '6' && read_number(file, width) &&
-                        read_number(file, height) && read_number(file, depth);
+    const int magic_p = std::fgetc(file);
+    const int magic_6 = std::fgetc(file);
+    const bool header = magic_p == 'P' && magic_6 == '6' && read_number(file, width) && read_number(file, height) &&
+                        read_number(file, depth);
     if (!header || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || depth != 255) {
         std::fclose(file);
         std::fprintf(stderr, "screen_dot: %s is not an 8-bit binary PPM\n", argv[1]);
