@@ -71,9 +71,9 @@ wait_new_frame() {
 
 # A close request leaves the game running and drawing.
 case_close_request() {
-    show_game
+    show_game "${CLOSE_ENV[@]}"
     capture "$WORK/before.ppm"
-    close_request || fail "cannot send a close request"
+    close_request || fail "no close request reached the game"
     expect_game_kept "a close request"
     echo "a close request left the game running"
 }

@@ -9,7 +9,6 @@
 
 WAY_ENV=(SDL_VIDEODRIVER=wayland)
 WHY_NOT[title]="no Wayland compositor tells another client a window's title"
-WHY_NOT[close]="a native close request (xdg_toplevel.close) comes only from the compositor's own binding or button, and nothing here can see that one arrived"
 WHY_NOT[place]="a Wayland client cannot place its own window: the compositor alone does"
 
 wait_window() {
@@ -35,6 +34,16 @@ crop_screen() {
 }
 
 window_shown() { process_alive "$GAME_PID"; }
+
+# A native close request comes from the compositor's own binding, Alt+F4;
+# that it reached the game shows in libwayland's log of the events the game
+# took (WAYLAND_DEBUG, which the case starts the game with).
+CLOSE_ENV=(WAYLAND_DEBUG=client)
+close_request() {
+    key_tap Alt_L F4
+    wait_until 5 "the compositor's close request in the game's Wayland log" \
+        grep -q 'xdg_toplevel@[0-9]*\.close()' "$WORK/game.err"
+}
 
 capture() {
     screen "$WORK/screen.ppm" || fail "cannot capture the screen"

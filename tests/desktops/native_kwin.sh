@@ -3,7 +3,7 @@
 # (tests/desktops/kwin_screen.py).
 
 source "$(dirname "${BASH_SOURCE[0]}")/native.sh"
-WORDS=([keys]=1 [picture]=1 [geometry]=1)
+WORDS=([keys]=1 [picture]=1 [geometry]=1 [close]=1)
 KEYS_HELPER=("$KWIN_KEYS")
 declare -A KEY_CODES=([Escape]=1 [F11]=87 [Right]=106 [Alt_L]=56 [F4]=62 [Return]=28)
 

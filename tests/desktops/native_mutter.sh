@@ -4,7 +4,7 @@
 # one buffer of its PipeWire stream.
 
 source "$(dirname "${BASH_SOURCE[0]}")/native.sh"
-WORDS=([keys]=1 [picture]=1 [geometry]=1)
+WORDS=([keys]=1 [picture]=1 [geometry]=1 [close]=1)
 KEYS_HELPER=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_keys.py")
 declare -A KEY_CODES=([Escape]=0xff1b [F11]=0xffc8 [Right]=0xff53 [Alt_L]=0xffe9 [F4]=0xffc1 [Return]=0xff0d)
 CAST_PID=

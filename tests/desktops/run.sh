@@ -49,7 +49,7 @@ way_begin
 # as the defect it is and fails nothing; its passing fails the run, so that
 # the entry goes.
 declare -A KNOWN_DEFECTS=(
-    ["weston xwayland full_screen"]="back from full screen Weston puts the window elsewhere, and tells SDL its place relative to Weston's own frame, so the game cannot learn where the window was"
+    ["weston xwayland full_screen"]="back from full screen Weston puts the window's frame 32 px up and left of where it was, and ignores every place an X client asks for, so the game cannot put it back"
 )
 
 passed=() failed=() skipped=() known=()

@@ -54,6 +54,7 @@ key_release() { on_desktop xdotool keyup "$1"; }
 
 window_title() { on_desktop xdotool getwindowname "$WINDOW"; }
 
+CLOSE_ENV=()
 close_request() { on_desktop "$WINDOW_REQUEST" close "$WINDOW"; }
 
 # frame_extents: the decorations around the window, "LEFT RIGHT TOP BOTTOM",
@@ -66,5 +67,5 @@ frame_extents() {
 
 if [[ $DESKTOP == weston ]]; then
     unset 'WORDS[place]'
-    WHY_NOT[place]="Weston's X window manager tells an X client its window's place relative to its own frame (SDL is told (32, 32)) and places a new window itself: no client knows where its window is"
+    WHY_NOT[place]="Weston places an X window itself and ignores every place its client asks for (xdotool's windowmove as much as the game's)"
 fi
