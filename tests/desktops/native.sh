@@ -1,5 +1,5 @@
 # The desktop tests' words on a compositor natively (see lib.sh): the game on
-# SDL's Wayland driver. No Wayland compositor tells a client where another's
+# SDL's Wayland driver. The Wayland protocol tells no client where another's
 # window lies, nor its title: the window is found in a capture of the whole
 # screen by its dot, which shows where the replay's frame has it, so its place
 # is known while the game has not been steered (window_geometry reports the
@@ -8,7 +8,7 @@
 # and the screen.
 
 WAY_ENV=(SDL_VIDEODRIVER=wayland)
-WHY_NOT[title]="no Wayland compositor tells another client a window's title"
+WHY_NOT[title]="the compositor tells no other client a window's title"
 WHY_NOT[place]="a Wayland client cannot place its own window: the compositor alone does"
 
 wait_window() {
