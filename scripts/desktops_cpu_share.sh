@@ -3,7 +3,8 @@
 # scripts/ci_desktops.sh (mutter, KWin, Weston), through Xwayland and
 # natively, with the compositor's (and its Xwayland's) beside it: user and
 # system time from /proc/PID/stat over CPU_SHARE_SECONDS (default 10) of wall
-# time, once the first frame shows. Weston natively offers no seat, so the
+# time, once the first frame shows, nothing else talking to the compositor
+# (mutter's screen cast ended, no key helper). Weston natively offers no seat, so the
 # game runs there through its Xwayland, as it does on its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,8 @@ for desktop in mutter kwin weston; do
             "${DESKTOP}_start" "$WORK" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" >/dev/null
             way_begin
             show_game >/dev/null
+            # mutter casting its screen costs it more: the cast, which found the window, ends first.
+            way_end
             servers=("$COMPOSITOR_PID")
             xw=$(compositor_xwayland_pid)
             [[ -n $xw ]] && servers+=("$xw")
