@@ -30,9 +30,9 @@ wayland_packages=(sway grim wtype xwayland jq procps)
 # PipeWire and its session manager into GStreamer, its D-Bus APIs through
 # Python's D-Bus; KWin's fake-input protocol for the client the tests build;
 # the title bar SDL draws itself where the compositor draws none (GNOME's),
-# as a player's system has it.
+# and KDE's own window decorations, as a player's system has them.
 desktops_packages=(mutter kwin-wayland weston xwayland dbus-daemon libglib2.0-bin python3-dbus pipewire wireplumber
-    libdecor-0-plugin-1-cairo
+    libdecor-0-plugin-1-cairo kwin-style-breeze
     gstreamer1.0-tools gstreamer1.0-pipewire gstreamer1.0-plugins-base libwayland-dev plasma-wayland-protocols
     x11-utils xdotool imagemagick procps)
 

@@ -4,7 +4,7 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/native.sh"
 WORDS=([noseat]=1)
-for word in keys picture geometry; do
+for word in keys picture geometry title close place; do
     WHY_NOT[$word]="Weston's headless backend offers no seat (no wl_seat): no key reaches a Wayland client, and the game declines to run natively there"
 done
 

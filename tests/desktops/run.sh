@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The game on one headless desktop, one way: every case of cases.sh that the
+# The game on one headless desktop, one way (openbox on Xvfb: the way x11): every case of cases.sh that the
 # desktop lets through there, each in turn, and a line for each case it
 # cannot run, with why.
-#   run.sh mutter|kwin|weston xwayland|native RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS
+#   run.sh mutter|kwin|weston|openbox xwayland|native|x11 RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS
 # Ends with status 1 if any case failed.
 if (($# != 8)); then
-    echo "usage: $0 mutter|kwin|weston xwayland|native RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS" >&2
+    echo "usage: $0 mutter|kwin|weston|openbox xwayland|native|x11 RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS" >&2
     exit 2
 fi
 DESKTOP=$1 WAY=$2 GAME=$3 REPLAY=$4 FRAME_CHECK=$5 WINDOW_REQUEST=$6 SCREEN_DOT=$7 KWIN_KEYS=$8
@@ -13,7 +13,8 @@ here=$(dirname "$0")
 source "$here/lib.sh"
 source "$here/../harness/$DESKTOP.sh"
 case $WAY in
-    xwayland) source "$here/xwayland.sh" ;;
+    # openbox's X server is no Xwayland, but its X clients are met the same way.
+    xwayland | x11) source "$here/xwayland.sh" ;;
     native) source "$here/native_$DESKTOP.sh" ;;
     *) echo "run.sh: no way '$WAY'" >&2; exit 2 ;;
 esac
