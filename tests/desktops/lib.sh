@@ -53,9 +53,14 @@ end_process() {
     [[ -n $1 ]] && wait "$1" 2>/dev/null || true
 }
 
-# game_env: the environment the game and the tools get: the compositor's.
+# game_start [ENV...]: the game in a clean environment, the compositor's and
+# the way's, with the sanitizers' options where they are set.
+SANITIZER_ENV=()
+for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS; do
+    [[ -z ${!variable:-} ]] || SANITIZER_ENV+=("$variable=${!variable}")
+done
 game_start() {
-    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WORK" "${COMPOSITOR_ENV[@]}" "${WAY_ENV[@]}" "$@" \
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WORK" "${SANITIZER_ENV[@]}" "${COMPOSITOR_ENV[@]}" "${WAY_ENV[@]}" "$@" \
         "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     WINDOW=

@@ -19,6 +19,8 @@ case $WAY in
     *) echo "run.sh: no way '$WAY'" >&2; exit 2 ;;
 esac
 source "$here/cases.sh"
+# DESKTOP_CASES="NAME..." runs only those.
+[[ -z ${DESKTOP_CASES:-} ]] || read -r -a CASES <<<"$DESKTOP_CASES"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-desktop.XXXXXX")
 cleanup() {
