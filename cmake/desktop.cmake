@@ -8,6 +8,7 @@ add_library(rizidi_display_sdl STATIC
   platform/presenter.cpp
   platform/sdl_video_start.cpp
   platform/windows_dpi.cpp
+  platform/wayland_seat.cpp
   platform/wine_full_screen.cpp
   ${rizidi_sdl_sources})
 target_link_libraries(rizidi_display_sdl PUBLIC rizidi_display_core SDL2::SDL2)

@@ -4,8 +4,9 @@
 #     tool's command line (tests/), the package's tests (packaging/) and, with
 #     RIZIDI_BUILD_WINDOW_TESTS (on where X11's development files are), the
 #     real-window tests under Xvfb and the pad tests' twin (tests/window/,
-#     tests/pads/); the tests on sway, under Wine and in Chromium run from
-#     scripts of their own;
+#     tests/pads/) and the tools of the tests on GNOME's, KDE's and Weston's
+#     compositors (tests/desktops/); those, the tests on sway, under Wine and
+#     in the browsers run from scripts of their own;
 #   RIZIDI_BUILD_BENCHMARKS (on): the benchmarks and the programs that
 #     measure the game from outside (bench/, tools/measure/);
 #   the install rules and the Debian package (packaging/).
@@ -22,6 +23,7 @@ if(RIZIDI_BUILD_TESTS)
   if(RIZIDI_BUILD_WINDOW_TESTS)
     add_subdirectory(tests/window)
     add_subdirectory(tests/pads)
+    add_subdirectory(tests/desktops)
   else()
     message(STATUS "The real-window tests are left out: RIZIDI_BUILD_WINDOW_TESTS is off (X11 found: ${X11_FOUND})")
   endif()

@@ -21,7 +21,8 @@ struct DesktopWindow {
     Presenter presenter;
     bool expose_pending;
     FullScreenResizes full_screen_resizes;
-    WindowSize made;  // out of full screen
+    WindowSize made;    // out of full screen
+    WindowPlace place;  // where the picture goes: centred, or back where it was before full screen
 };
 
 DesktopWindow desktop;
@@ -52,6 +53,8 @@ void take_quit(KeyQueue& keys) {
 void take_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED: desktop.expose_pending = true; break;
+        // A window manager that put the window elsewhere than asked is asked again (platform/sdl_window.h).
+        case SDL_WINDOWEVENT_MOVED: sdl_place_moved(desktop.window, desktop.place, event.data1, event.data2); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keep_full_screen_size(desktop.full_screen_resizes, desktop.window, event);
             take_new_surface();
@@ -65,9 +68,10 @@ void take_window_event(const SDL_WindowEvent& event) {
 void switch_full_screen() {
     if (!is_full_screen()) {
         desktop.full_screen_resizes = FullScreenResizes{};
+        sdl_place_remember(desktop.window, desktop.place);
         SDL_SetWindowFullscreen(desktop.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
-        sdl_leave_full_screen(desktop.window, desktop.made.width, desktop.made.height);
+        sdl_leave_full_screen(desktop.window, desktop.made.width, desktop.made.height, desktop.place);
     }
     // The surface of the new size, if SDL has made it already; else the
     // change of size that follows brings it.
@@ -89,6 +93,11 @@ Frame* display_open() {
     if (desktop.window != nullptr || !sdl_display_start_video()) return nullptr;
     desktop.made = window_size_for_desktop(desktop.driver);
     desktop.window = sdl_create_window(desktop.made.width, desktop.made.height, SDL_WINDOW_ALLOW_HIGHDPI);
+    // An X window manager places the decorated frame where SDL centred the
+    // window, the picture below the centre: the picture is centred instead.
+    if (desktop.window != nullptr && std::strcmp(desktop.driver, "x11") == 0) {
+        sdl_place_centred(desktop.window, desktop.place);
+    }
     if (desktop.window == nullptr || SDL_GetWindowSurface(desktop.window) == nullptr) {
         display_close();
         return nullptr;

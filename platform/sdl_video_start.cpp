@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/wayland_seat.h"
+
 namespace {
 
 // Drivers that make a window nobody can see.
@@ -89,6 +91,8 @@ const char* sdl_video_start() {
     // write fails, and the loss is reported as any other.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // A Wayland compositor without a seat: X11 instead, or no display at all (platform/wayland_seat.h).
+    if (!wayland_seat_choose_driver()) return nullptr;
     if (!init_video_quietly()) return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (is_invisible_driver(driver)) {

@@ -20,13 +20,6 @@ void sdl_limit_window_size(SDL_Window* window, int width, int height) {
     SDL_SetWindowMaximumSize(window, width, height);
 }
 
-void sdl_leave_full_screen(SDL_Window* window, int width, int height) {
-    SDL_SetWindowFullscreen(window, 0);
-    sdl_limit_window_size(window, width, height);
-    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-}
-
 // The frame's words are 0xAARRGGBB. A surface of ARGB8888 or RGB888 (the
 // colour in the same low 24 bits) takes them as they are; any other format
 // goes through SDL's conversion.
@@ -54,4 +47,66 @@ void sdl_close(SDL_Window*& window, bool& sdl_started) {
     window = nullptr;
     if (sdl_started) SDL_Quit();
     sdl_started = false;
+}
+
+// Enough for a window manager that places the frame where the picture was
+// asked to be, with or without telling its frame's size first.
+constexpr int kPlaceMoves = 3;
+
+static void ask_place(SDL_Window* window, WindowPlace& place, int x, int y) {
+    place.asked_x = x;
+    place.asked_y = y;
+    SDL_SetWindowPosition(window, x, y);
+}
+
+void sdl_place_centred(SDL_Window* window, WindowPlace& place) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return;
+    int width = 0, height = 0, top = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0) top = 0;
+    place.x = bounds.x + (bounds.w - width) / 2;
+    place.y = std::max(bounds.y + (bounds.h - height) / 2, bounds.y + top);
+    place.moves_left = kPlaceMoves;
+    // SDL made the window there: what the window manager does with it comes as a move.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    place.asked_x = x;
+    place.asked_y = y;
+    if (x != place.x || y != place.y) ask_place(window, place, place.x, place.y);
+}
+
+void sdl_place_remember(SDL_Window* window, WindowPlace& place) {
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    place.moves_left = 0;
+}
+
+void sdl_place_restore(SDL_Window* window, WindowPlace& place) {
+    place.moves_left = kPlaceMoves;
+    ask_place(window, place, place.x, place.y);
+}
+
+void sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y) {
+    if (place.moves_left <= 0) return;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    if (x == place.x && y == place.y) {
+        place.moves_left = 0;
+        return;
+    }
+    // SDL asks for the picture's place, its frame around it, once the window
+    // manager has told the frame's size: the wanted place itself first, then
+    // with the difference made up where the window manager still misses it.
+    const bool first = place.moves_left == kPlaceMoves;
+    --place.moves_left;
+    if (first) {
+        ask_place(window, place, place.x, place.y);
+    } else {
+        ask_place(window, place, place.asked_x + place.x - x, place.asked_y + place.y - y);
+    }
+}
+
+void sdl_leave_full_screen(SDL_Window* window, int width, int height, WindowPlace& place) {
+    SDL_SetWindowFullscreen(window, 0);
+    sdl_limit_window_size(window, width, height);
+    sdl_place_restore(window, place);
 }

@@ -14,14 +14,39 @@ SDL_Window* sdl_create_window(int width = kScreenWidth, int height = kScreenHeig
 // Makes that size the window's least and greatest.
 void sdl_limit_window_size(SDL_Window* window, int width, int height);
 
-// Back from desktop full screen to the window as it was made, width x height:
-// SDL gives it back its size, and its fixed limits are set again, centred on
-// the display it is on.
-void sdl_leave_full_screen(SDL_Window* window, int width, int height);
-
 // Copies the frame into the surface at its top-left corner, as much of it as
 // fits, in the surface's pixel format.
 void sdl_copy_frame(const Frame& frame, SDL_Surface* surface);
 
 // Destroys the window, if there is one, and stops SDL if it was started.
 void sdl_close(SDL_Window*& window, bool& sdl_started);
+
+// Where the window's picture should be, and the moves left to put it there:
+// a window manager may place a window otherwise than asked (its frame where
+// the picture was asked to be, or anywhere on the way back from full screen),
+// and is then asked again, the difference made up, a few times at most.
+struct WindowPlace {
+    int x, y;              // the picture's wanted top-left on the screen
+    int asked_x, asked_y;  // the position last asked of SDL
+    int moves_left;
+};
+
+// The picture centred on the window's display, the frame's top (as the
+// window manager tells it) kept on the screen; the place then kept while the
+// window manager settles the window.
+void sdl_place_centred(SDL_Window* window, WindowPlace& place);
+
+// Remembers where the window is now (before full screen), and asks for it
+// there again (on the way back).
+void sdl_place_remember(SDL_Window* window, WindowPlace& place);
+void sdl_place_restore(SDL_Window* window, WindowPlace& place);
+
+// The window was moved to (x, y), by SDL's word: asked again where that is
+// not the wanted place, while moves are left.
+void sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y);
+
+// Back from desktop full screen to the window as it was made, width x height:
+// SDL gives it back its size, and its fixed limits are set again, where it
+// was before (place, as sdl_place_remember kept it): some window managers,
+// Weston's, would put it elsewhere.
+void sdl_leave_full_screen(SDL_Window* window, int width, int height, WindowPlace& place);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building rizidi needs, and with each option what more a
 # part needs: --test its tests, --wayland the tests on a Wayland compositor
-# (scripts/ci_wayland.sh), --windows the Windows build (scripts/windows.sh),
+# (scripts/ci_wayland.sh), --desktops the tests on GNOME's, KDE's and Weston's
+# compositors (scripts/ci_desktops.sh), --windows the Windows build (scripts/windows.sh),
 # --wine its checks under Wine (scripts/ci_windows.sh), --web the browser build
 # (scripts/web.sh), --browser its checks in Chromium (scripts/ci_web.sh),
 # --release what scripts/release.sh needs beside the builds (with --windows
@@ -9,7 +10,7 @@
 # compares releases with. On
 # Debian and Ubuntu it uses apt-get (through sudo when not root); elsewhere it
 # names the packages to install and stops.
-#   bash scripts/setup.sh [--test] [--wayland] [--windows] [--wine] [--web] [--browser] [--release] [--reproducible]
+#   bash scripts/setup.sh [--test] [--wayland] [--desktops] [--windows] [--wine] [--web] [--browser] [--release] [--reproducible]
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev)
@@ -26,6 +27,16 @@ test_packages+=(clang libclang-rt-14-dev llvm)
 # A headless compositor with XWayland, its screenshot and typing tools, and
 # what the tests read its answers and processes with.
 wayland_packages=(sway grim wtype xwayland jq procps)
+
+# GNOME's, KDE's and Weston's compositors; mutter's screen casts through
+# PipeWire and its session manager into GStreamer, its D-Bus APIs through
+# Python's D-Bus; KWin's fake-input protocol for the client the tests build;
+# the title bar SDL draws itself where the compositor draws none (GNOME's),
+# and KDE's own window decorations, as a player's system has them.
+desktops_packages=(mutter kwin-wayland weston xwayland dbus-daemon libglib2.0-bin python3-dbus pipewire wireplumber
+    libdecor-0-plugin-1-cairo kwin-style-breeze
+    gstreamer1.0-tools gstreamer1.0-pipewire gstreamer1.0-plugins-base libwayland-dev plasma-wayland-protocols
+    x11-utils xdotool imagemagick procps)
 
 # The MinGW-w64 cross-compiler with the standard library's threads, and what
 # builds SDL and packs the zip; Wine with a window manager, a terminal for
@@ -54,13 +65,14 @@ for option in "$@"; do
     case $option in
         --test) packages+=("${test_packages[@]}") ;;
         --wayland) packages+=("${wayland_packages[@]}") ;;
+        --desktops) packages+=("${desktops_packages[@]}") ;;
         --windows) packages+=("${windows_packages[@]}") ;;
         --wine) packages+=("${wine_packages[@]}") ;;
         --web) packages+=("${web_packages[@]}") ;;
         --browser) packages+=("${browser_packages[@]}") ;;
         --release) packages+=("${release_packages[@]}") ;;
         --reproducible) packages+=("${reproducible_packages[@]}") ;;
-        *) echo "setup.sh: unknown option '$option' (--test, --wayland, --windows, --wine, --web, --browser, --release, --reproducible)" >&2; exit 2 ;;
+        *) echo "setup.sh: unknown option '$option' (--test, --wayland, --desktops, --windows, --wine, --web, --browser, --release, --reproducible)" >&2; exit 2 ;;
     esac
 done
 

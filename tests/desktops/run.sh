@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The game on one headless desktop, one way (openbox on Xvfb: the way x11): every case of cases.sh that the
+# desktop lets through there, each in turn, and a line for each case it
+# cannot run, with why.
+#   run.sh mutter|kwin|weston|openbox xwayland|native|x11 RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS
+# Ends with status 1 if any case failed.
+if (($# != 8)); then
+    echo "usage: $0 mutter|kwin|weston|openbox xwayland|native|x11 RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS" >&2
+    exit 2
+fi
+DESKTOP=$1 WAY=$2 GAME=$3 REPLAY=$4 FRAME_CHECK=$5 WINDOW_REQUEST=$6 SCREEN_DOT=$7 KWIN_KEYS=$8
+here=$(dirname "$0")
+source "$here/lib.sh"
+source "$here/../harness/$DESKTOP.sh"
+case $WAY in
+    # openbox's X server is no Xwayland, but its X clients are met the same way.
+    xwayland | x11) source "$here/xwayland.sh" ;;
+    native) source "$here/native_$DESKTOP.sh" ;;
+    *) echo "run.sh: no way '$WAY'" >&2; exit 2 ;;
+esac
+source "$here/cases.sh"
+# DESKTOP_CASES="NAME..." runs only those.
+[[ -z ${DESKTOP_CASES:-} ]] || read -r -a CASES <<<"$DESKTOP_CASES"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-desktop.XXXXXX")
+cleanup() {
+    local status=$?
+    game_cleanup
+    way_end
+    "${DESKTOP}_stop" TERM
+    [[ -n ${DESKTOP_KEEP_WORK:-} ]] || rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
+
+kill_display() { kill -KILL "$COMPOSITOR_PID"; }
+
+EXPECTED_TITLE=$(sed -n 's/.*kWindowTitle = "\(.*\)";/\1/p' "$here/../../game/game.h")
+open_line=$(grep -n 'display_open(' "$here/../../platform/main_loop.cpp" | cut -d: -f1)
+NO_DISPLAY_REPORT=$(printf '\r\nAborting due to runtime error 1 (illegal function call) at line %d of main_loop.cpp::()\r\n\r\n_' "$open_line")
+NO_DISPLAY_REPORT=${NO_DISPLAY_REPORT%_}
+NO_SEAT_LINE="rizidi: the Wayland compositor offers no seat (no keyboard): playing through X11 instead"
+
+headless_frame "$WORK/expected.ppm" 4000
+locate "$WORK/expected.ppm"
+START_DOT_X=$DOT_X START_DOT_Y=$DOT_Y
+
+"${DESKTOP}_start" "$WORK" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" || fail "$DESKTOP did not start: $(tail -n 5 "$COMPOSITOR_LOG")"
+way_begin
+
+# Defects still open, each with why: the case runs, its failure is reported
+# as the defect it is and fails nothing; its passing fails the run, so that
+# the entry goes.
+declare -A KNOWN_DEFECTS=(
+    ["weston xwayland full_screen"]="back from full screen Weston puts the window's frame 32 px up and left of where it was, and ignores every place an X client asks for, so the game cannot put it back"
+)
+
+passed=() failed=() skipped=() known=()
+for name in "${CASES[@]}"; do
+    missing=
+    for word in ${NEEDS[$name]}; do
+        [[ -n ${WORDS[$word]:-} ]] || { missing=$word; break; }
+    done
+    if [[ -n $missing ]]; then
+        why=${WHY_NOT[$missing]:-}
+        [[ -n $why ]] || why="this way has no '$missing'"
+        echo "-- $DESKTOP $WAY: skipped $name: $why"
+        skipped+=("$name")
+        continue
+    fi
+    echo "-- $DESKTOP $WAY: $name"
+    if (
+        trap game_cleanup EXIT
+        "case_$name"
+    ); then
+        if [[ -n ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]:-} ]]; then
+            echo "FAIL: $name passes now: drop it from the known defects in $0" >&2
+            failed+=("$name")
+        else
+            passed+=("$name")
+        fi
+    elif [[ -n ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]:-} ]]; then
+        echo "-- $DESKTOP $WAY: $name failed, a known defect: ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]}"
+        known+=("$name")
+    else
+        failed+=("$name")
+    fi
+    compositor_alive "$COMPOSITOR_PID" || [[ $name == display_killed ]] || fail "$DESKTOP ended during $name"
+done
+echo "$DESKTOP $WAY: ${#passed[@]} passed (${passed[*]}), ${#failed[@]} failed (${failed[*]}), ${#known[@]} known defects (${known[*]}), ${#skipped[@]} skipped (${skipped[*]})"
+((${#failed[@]} == 0))

@@ -1,0 +1,71 @@
+# The desktop tests' words through a compositor's Xwayland (see lib.sh): the
+# game on SDL's X11 driver, the window found, measured, captured and typed
+# into with the X tools, as a player's X programs would be.
+
+WAY_ENV=(SDL_VIDEODRIVER=x11)
+WORDS=([keys]=1 [picture]=1 [geometry]=1 [title]=1 [close]=1 [place]=1)
+
+way_begin() { :; }
+way_end() { :; }
+
+wait_window() {
+    wait_until 15 "the game's window" find_window ||
+        fail "no window of the game showed within 15 s$(process_alive "$GAME_PID" || echo ': the game ended')"
+    window_geometry
+}
+find_window() {
+    WINDOW=$(on_desktop xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n1)
+    [[ -n $WINDOW ]]
+}
+
+window_geometry() {
+    local info
+    info=$(on_desktop xwininfo -id "$WINDOW") || return 1
+    WINDOW_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    WINDOW_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    WINDOW_WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    WINDOW_HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+window_shown() { on_desktop xwininfo -id "$WINDOW" | grep -q 'Map State: IsViewable'; }
+
+# The window's own pixels, whatever its size: in full screen the whole screen.
+shown() {
+    on_desktop import -window "$WINDOW" -depth 8 "ppm:$1" 2>"$WORK/import.err" ||
+        fail "cannot capture the window: $(cat "$WORK/import.err")"
+}
+capture() { shown "$1"; }
+
+# mutter and KWin give the new window the focus. Weston's X window manager,
+# without a seat, leaves the focus to follow the pointer, which stays where
+# Xwayland put it, and takes back any focus a client sets; an XTEST pointer
+# motion there aborts its Xwayland: keys reach the window under the pointer.
+point_at_window() { :; }
+key_tap() {
+    local IFS=+
+    point_at_window
+    on_desktop xdotool key "$*"
+}
+key_press() {
+    point_at_window
+    on_desktop xdotool keydown "$1"
+}
+key_release() { on_desktop xdotool keyup "$1"; }
+
+window_title() { on_desktop xdotool getwindowname "$WINDOW"; }
+
+CLOSE_ENV=()
+close_request() { on_desktop "$WINDOW_REQUEST" close "$WINDOW"; }
+
+# frame_extents: the decorations around the window, "LEFT RIGHT TOP BOTTOM",
+# as the window manager tells them; "0 0 0 0" where it tells none.
+frame_extents() {
+    local extents
+    extents=$(on_desktop xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
+    echo "${extents:-0 0 0 0}"
+}
+
+if [[ $DESKTOP == weston ]]; then
+    unset 'WORDS[place]'
+    WHY_NOT[place]="Weston places an X window itself and ignores every place its client asks for (xdotool's windowmove as much as the game's)"
+fi
