@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${CPU_SHARE_SECONDS:-10}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target rizidi rizidi-replay frame_check window_request screen_dot kwin_keys >/dev/null
-source scripts/lib/figures.sh
+source tests/harness/figures.sh
 clock_ticks=$(getconf CLK_TCK)
 printf "%-8s %-9s %12s %18s\n" desktop way "game % core" "compositor % core"
 for desktop in mutter kwin weston; do
@@ -26,7 +26,7 @@ for desktop in mutter kwin weston; do
             source tests/harness/$DESKTOP.sh
             if [[ $WAY == native && $DESKTOP != weston ]]; then source tests/desktops/native_$DESKTOP.sh; else source tests/desktops/xwayland.sh; fi
             [[ $WAY == native ]] && WAY_ENV=(SDL_VIDEODRIVER=wayland)
-            source scripts/lib/figures.sh
+            source tests/harness/figures.sh
             WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-desktop-cpu.XXXXXX")
             trap "game_cleanup; way_end; ${DESKTOP}_stop TERM; rm -rf \"\$WORK\"" EXIT
             headless_frame "$WORK/expected.ppm" 4000

@@ -45,7 +45,7 @@ fail() {
     exit 1
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../frames.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/frames.sh"
 
 # end_process PID SIGNAL: ends one of our own processes, if it still runs, and reaps it.
 end_process() {

@@ -4,7 +4,7 @@
 # of its helpers. See compositor.sh for what openbox_start sets.
 
 source "$(dirname "${BASH_SOURCE[0]}")/compositor.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # openbox_start DIR WIDTH HEIGHT
 openbox_start() {
