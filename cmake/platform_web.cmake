@@ -32,9 +32,10 @@ if(RIZIDI_CLOSURE_COMPILER)
 endif()
 set_target_properties(rizidi_web PROPERTIES OUTPUT_NAME rizidi)
 
-# The page, its manifest and icons, and the service worker that keeps them
-# for offline play; the page and the worker are written once the program and
-# the files they name are built (release_files.cmake).
+# The page with its script and style, its manifest and icons, and the
+# service worker that keeps them for offline play; the page, its script and
+# the worker are written once the program and the files they name are built,
+# each file the page names under a name of its content (release_files.cmake).
 configure_file(platform/web/rizidi.webmanifest.in rizidi.webmanifest @ONLY)
 set(rizidi_web_icons rizidi-32.png rizidi-192.png rizidi-512.png rizidi-maskable-512.png)
 foreach(icon IN LISTS rizidi_web_icons)
@@ -44,10 +45,13 @@ list(TRANSFORM rizidi_web_icons PREPEND ${CMAKE_CURRENT_BINARY_DIR}/ OUTPUT_VARI
 add_custom_command(OUTPUT index.html service-worker.js
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_CURRENT_BINARY_DIR} -DVERSION=${RIZIDI_VERSION}
           -DPAGE_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/index.html
+          -DPAGE_SCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page.js
+          -DSTYLE_SHEET=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/rizidi.css
           -DWORKER_TEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/platform/web/service-worker.js.in
           -P ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/release_files.cmake
   DEPENDS rizidi_web ${CMAKE_CURRENT_BINARY_DIR}/rizidi.webmanifest ${rizidi_web_icon_files}
-          platform/web/index.html platform/web/service-worker.js.in platform/web/release_files.cmake
+          platform/web/index.html platform/web/page.js platform/web/rizidi.css platform/web/service-worker.js.in
+          platform/web/release_files.cmake
   COMMENT "Writing the page and its service worker")
 add_custom_target(rizidi_web_page ALL DEPENDS index.html service-worker.js)
 

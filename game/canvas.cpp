@@ -94,8 +94,10 @@ void expect_drawing([[maybe_unused]] const Canvas& canvas) {
 
 // Walks one shape with the painter for the part of the frame being drawn.
 template <typename Walk>
-void draw(Canvas& canvas, std::uint32_t colour, const Walk& walk) {
+void draw(Canvas& canvas, std::uint32_t named, const Walk& walk) {
     expect_drawing(canvas);
+    const std::uint32_t colour =
+        canvas.order == ColourOrder::red_first ? (named & 0xFF000000u) | red_first(named) : named;
     if (canvas.part == FramePart::background) {
         canvas.background_kept = false;  // a background changed is no longer the key's
         PaintNoting painter{canvas, colour};
@@ -149,6 +151,12 @@ void canvas_forget(Canvas& canvas) {
     canvas.background_kept = false;
     canvas.run_count = 0;
     canvas.overlay_count = 0;
+}
+
+void canvas_set_colour_order(Canvas& canvas, ColourOrder order) {
+    if (canvas.order == order) return;
+    canvas.order = order;
+    canvas_forget(canvas);
 }
 
 bool canvas_reuse_background(Canvas& canvas, std::uint64_t key) {

@@ -58,6 +58,8 @@ struct Canvas {
     bool keyed;
     bool cleared_under_key;
     std::uint64_t key;
+    // How the target's words hold the colours drawn.
+    ColourOrder order;
 };
 
 // The frame that follows is drawn into target. A target other than the last
@@ -71,6 +73,10 @@ bool canvas_drawing(const Canvas& canvas);
 // The target's pixels were changed by other means than the drawing calls (a
 // window's surface made anew, a clear): the next frame is drawn in full.
 void canvas_forget(Canvas& canvas);
+
+// The colours drawn from now on are written in this order (as named at
+// first); the next frame is drawn in full when it changes.
+void canvas_set_colour_order(Canvas& canvas, ColourOrder order);
 
 bool canvas_reuse_background(Canvas& canvas, std::uint64_t key);
 void canvas_begin_overlay(Canvas& canvas);

@@ -12,6 +12,18 @@ constexpr int kScreenHeight = 600;
 
 constexpr std::uint32_t kFrameBlack = 0xFF000000;
 
+// The colour of a frame's word, 0xAARRGGBB, with red and blue changed round:
+// 0x00BBGGRR, red in the lowest byte, as some screens take their pixels (a
+// surface of BGR888, a canvas's bytes red, green, blue and alpha).
+constexpr std::uint32_t red_first(std::uint32_t pixel) {
+    return (pixel & 0x0000FF00u) | (pixel & 0x000000FFu) << 16 | (pixel >> 16 & 0x000000FFu);
+}
+
+// How a frame's words hold their colours: as the game names them, or red
+// first with the alpha kept, 0xAABBGGRR, for a screen that takes its pixels
+// so and then needs no pixel rewritten. Black is the same either way.
+enum class ColourOrder : std::uint8_t { as_named, red_first };
+
 struct Frame {
     std::uint32_t pixels[kScreenHeight][kScreenWidth];
 };

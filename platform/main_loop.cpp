@@ -24,11 +24,11 @@ int main_loop_start(MainLoop& loop) {
     return 0;
 }
 
-AfterPass main_loop_pass(MainLoop& loop, unsigned held) {
+AfterPass main_loop_pass(MainLoop& loop, unsigned held, bool draw) {
     const PassInput input{held, key_queue_pop(loop.keys)};
     const AfterPass after = game_pass(loop.world, input);
     if (after == AfterPass::show_frame) {
-        game_draw(loop.world, loop.canvas, *loop.frame);
+        if (draw) game_draw(loop.world, loop.canvas, *loop.frame);
         ++loop.frames_drawn;
     }
     return after;

@@ -24,8 +24,11 @@ struct MainLoop {
 int main_loop_start(MainLoop& loop);
 
 // One pass with the directions held and the oldest key typed; when the pass
-// asks for its frame, draws it into loop.frame.
-AfterPass main_loop_pass(MainLoop& loop, unsigned held);
+// asks for its frame, draws it into loop.frame, unless draw is false: a loop
+// whose screen will never show that frame (another pass comes before the
+// screen is painted) need not draw it. frames_drawn counts the frames the
+// passes asked for, drawn or not.
+AfterPass main_loop_pass(MainLoop& loop, unsigned held, bool draw = true);
 
 // Points the game's drawing at frame, where the display shows it now; a
 // frame other than the last is drawn in full. Holds no frame that the

@@ -44,7 +44,17 @@ unsigned dpad_direction(Uint8 button) {
     return 0;
 }
 
-unsigned pad_directions(const Pad& pad) { return pad.dpad | stick_directions(pad.stick_x, pad.stick_y); }
+// An axis whose events say it rests is read as SDL holds it now: SDL takes
+// the first reading of an axis for where it rests and sends no event for it,
+// and a browser's pad reports an axis only when it moves, so that the stick's
+// first push from rest would otherwise go unheard.
+unsigned pad_directions(const Pad& pad) {
+    const auto axis = [&pad](int heard, SDL_GameControllerAxis which) {
+        return heard != 0 || pad.controller == nullptr ? heard : SDL_GameControllerGetAxis(pad.controller, which);
+    };
+    return pad.dpad |
+           stick_directions(axis(pad.stick_x, SDL_CONTROLLER_AXIS_LEFTX), axis(pad.stick_y, SDL_CONTROLLER_AXIS_LEFTY));
+}
 
 // A direction held across a change of focus stays released until the pad
 // lets go of it; one held afresh after that counts.

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
-// The colour of a frame's word, 0xAARRGGBB, with red and blue changed round:
-// 0x00BBGGRR, red in the lowest byte, as some screens take their pixels (a
-// surface of BGR888, a canvas's bytes red, green, blue and alpha).
-constexpr std::uint32_t red_first(std::uint32_t pixel) {
-    return (pixel & 0x0000FF00u) | (pixel & 0x000000FFu) << 16 | (pixel >> 16 & 0x000000FFu);
-}
+// red_first, which turns a frame's 0xAARRGGBB word into 0x00BBGGRR, is the
+// game's own (game/frame.h), for a canvas that draws red first; the
+// platform's surfaces of BGR888 take it from there.
+#include "game/frame.h"

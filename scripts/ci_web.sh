@@ -3,7 +3,10 @@
 # (scripts/web.sh --test), runs clang-tidy on the web display, checks that
 # rizidi-replay under Node gives the golden replays' digests, then plays the
 # page in headless Chromium (tests/web/, with puppeteer-core as its
-# package-lock.json pins it).
+# package-lock.json pins it), and its main cases in all three engines:
+# Chromium, Firefox ESR and WebKit's MiniBrowser (tests/web/engines.test.mjs,
+# which prints what an engine cannot run); scripts/setup.sh --browser
+# installs them from Debian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh --test

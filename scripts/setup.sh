@@ -34,11 +34,12 @@ windows_packages=(ninja-build g++-mingw-w64-x86-64-posix zip xz-utils)
 wine_packages=(wine wine64 openbox tmux unzip)
 
 # Emscripten brings its own clang, binaryen and Node, and npm fetches the
-# closure compiler it minifies the page's JavaScript with; Chromium and
-# clang-tidy for the browser checks, and npm for their packages. Node from
-# elsewhere may bring its own npm.
+# closure compiler it minifies the page's JavaScript with; the three browser
+# engines (Chromium, Firefox ESR, and WebKit's MiniBrowser with its WebDriver,
+# under Xvfb with openbox) and clang-tidy for the browser checks, and npm for
+# their packages. Node from elsewhere may bring its own npm.
 web_packages=(emscripten python3)
-browser_packages=(chromium clang-tidy)
+browser_packages=(chromium firefox-esr webkit2gtk-driver xvfb openbox clang-tidy)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm) browser_packages+=(npm)
 
 # A release: dpkg-shlibdeps for the package's dependencies and git for the

@@ -29,6 +29,7 @@ protected:
             frame_clear(references[i]);
         }
         if (canvas_drawing(canvas)) canvas_end(canvas);
+        canvas_set_colour_order(canvas, ColourOrder::as_named);
         canvas_forget(canvas);
         current = 0;
     }
@@ -355,6 +356,41 @@ TEST_F(CanvasTest, EachShapeIsNotedWhereverItFalls) {
 
 // Drawing outside a frame, or beginning one inside another, is a fault of
 // the caller's, which a debug build stops at.
+// Drawn red first, every frame is the one drawn as named with red and blue
+// changed round in each pixel: a background drawn, then kept under a new
+// overlay; and back as named, the next frame is drawn as named in full.
+TEST_F(CanvasTest, FramesDrawnRedFirstAreTheNamedOnesWithRedAndBlueChangedRound) {
+    const auto expect_red_first = [](const std::string& when) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const std::uint32_t named = references[0].pixels[y][x];
+                const std::uint32_t expected = (named & 0xFF000000u) | red_first(named);
+                if (targets[0].pixels[y][x] != expected) {
+                    FAIL() << when << ": pixel (" << x << ", " << y << ") is " << std::hex << targets[0].pixels[y][x]
+                           << ", not " << expected;
+                }
+            }
+        }
+    };
+    EXPECT_EQ(red_first(0xFF123456), 0x00563412u);
+    canvas_set_colour_order(canvas, ColourOrder::red_first);
+    const int moves[][2] = {{100, 200}, {130, 220}};
+    for (const auto& move : moves) {
+        begin(0);
+        const bool kept = city_unless_kept(40, 60);
+        overlay();
+        line(move[0], move[1], move[0] + 3, move[1] + 1, 0xFF0040C0);
+        circle(move[0] + 10, move[1], 4, 0xFFFFFF9B);
+        end();
+        expect_red_first(kept ? "over the background kept" : "the background drawn");
+    }
+    canvas_set_colour_order(canvas, ColourOrder::as_named);
+    begin(0);
+    EXPECT_FALSE(city_unless_kept(40, 60)) << "a background kept across a change of order";
+    end();
+    expect_targets_drawn_in_full("as named again");
+}
+
 TEST(CanvasDeathTest, ADebugBuildStopsAtDrawingOutsideAFrame) {
 #ifdef NDEBUG
     GTEST_SKIP() << "only a debug build checks the rules";

@@ -8,10 +8,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <cstdint>
-
 #include "platform/display.h"
-#include "platform/pixel_order.h"
 #include "platform/sdl_window.h"
 
 namespace {
@@ -19,10 +16,10 @@ namespace {
 struct WebDisplay {
     SDL_Window* window;
     bool sdl_started;
-    Frame frame;  // where the game draws
-    // The frame as the canvas takes its pixels: bytes red, green, blue and
-    // alpha, which read as one little-endian word are 0xAABBGGRR.
-    std::uint32_t rgba[kScreenHeight * kScreenWidth];
+    // Where the game draws, as the canvas takes its pixels: bytes red, green,
+    // blue and alpha, which read as one little-endian word are 0xAABBGGRR
+    // (the page's loop has the game draw red first).
+    Frame frame;
 };
 
 WebDisplay web;
@@ -44,7 +41,7 @@ EM_JS(void, canvas_show, (), { Module['canvasContext'].putImageData(Module['canv
 
 // Without a canvas to draw on there is no display, and nothing of SDL starts.
 void web_display_start_video() {
-    if (!web.sdl_started && canvas_open(web.rgba, kScreenWidth, kScreenHeight) != 0) {
+    if (!web.sdl_started && canvas_open(&web.frame.pixels[0][0], kScreenWidth, kScreenHeight) != 0) {
         web.sdl_started = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
 }
@@ -81,9 +78,5 @@ bool display_picture_point(int window_x, int window_y, ScreenPoint& point) {
     return true;
 }
 
-// Every pixel opaque, as the canvas shows it over the page.
-void web_display_show() {
-    const std::uint32_t* pixel = &web.frame.pixels[0][0];
-    for (std::uint32_t& out : web.rgba) out = 0xFF000000u | red_first(*pixel++);
-    canvas_show();
-}
+// The frame is the canvas's picture already: no pixel is rewritten.
+void web_display_show() { canvas_show(); }

@@ -67,6 +67,8 @@ void take_events() {
 }
 
 void warm_up_slice() {
+    // The canvas takes its pixels red first, and so the game draws them.
+    canvas_set_colour_order(loop.canvas, ColourOrder::red_first);
     const double slice_end = emscripten_get_now() + kWarmUpSliceMs;
     do {
         const AfterPass after = main_loop_pass(loop, held_directions());
@@ -84,16 +86,20 @@ void warm_up_slice() {
     } while (emscripten_get_now() < slice_end);
 }
 
+// The browser paints once a turn, so of the passes due only the last draws
+// its frame (or the last before a test's hold, which shows it); every pass
+// runs. A turn that runs no pass shows nothing again.
 void due_passes() {
     const double now = emscripten_get_now();
     if (now - next_pass_at > kLongestCatchUpMs) next_pass_at = now;
     bool drawn = false;
     while (next_pass_at <= now && test_holds_frame(loop.frames_drawn) == 0) {
-        const AfterPass after = main_loop_pass(loop, held_directions());
-        if (after == AfterPass::end_game) end_game();
-        drawn = true;
-        note_frames_drawn(loop.frames_drawn);
         next_pass_at += kFramePauseMs;
+        const bool last = next_pass_at > now || test_holds_frame(loop.frames_drawn + 1) != 0;
+        const AfterPass after = main_loop_pass(loop, held_directions(), last);
+        if (after == AfterPass::end_game) end_game();
+        drawn = drawn || last;
+        note_frames_drawn(loop.frames_drawn);
     }
     if (drawn) web_display_show();
 }

@@ -52,12 +52,9 @@ test("a gamepad's d-pad and left stick walk as the arrow keys do; unplugged, it 
     const changes = [];
     const { frame: dpad } = await checkWalk(page, changes, start, "R");
 
-    // The stick up and to the left, past its dead zone, with the d-pad let go. A stick moves through its
-    // travel, read on the way, as a browser samples it; SDL takes the first reading of an axis for where it
-    // rests.
-    await pad(page, 0, { buttons: { [dpadRight]: false }, axes: { [stickX]: -0.1, [stickY]: -0.1 } });
-    await turns(page);
-    await pad(page, 0, { axes: { [stickX]: -0.8, [stickY]: -0.8 } });
+    // The stick pushed at once from its rest, up and to the left, past its dead zone, with the d-pad let go:
+    // the browser reports an axis only once it moves, and the first push steers.
+    await pad(page, 0, { buttons: { [dpadRight]: false }, axes: { [stickX]: -0.8, [stickY]: -0.8 } });
     const { frame: stick } = await checkWalk(page, changes, dpad, "UL");
 
     // Within the dead zone the stick holds nothing; a second pad's d-pad walks too.

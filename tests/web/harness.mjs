@@ -2,8 +2,10 @@
 // build-web/ on 127.0.0.1, headless Chromium driven by puppeteer-core, the
 // page's test hook, and the Node build of rizidi-replay.
 
-import { execFile } from "node:child_process";
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import assert from "node:assert/strict";
+import { execFile, execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { accessSync, appendFileSync, constants, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { delimiter, extname, join, resolve } from "node:path";
@@ -24,32 +26,89 @@ export const deadlineMs = 60_000;
 const mimeTypes = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript",
+  ".css": "text/css",
   ".wasm": "application/wasm",
   ".png": "image/png",
   ".webmanifest": "application/manifest+json",
 };
 
-// Serves the build's files and nothing else, on a port the system picks;
-// serve(DIR) serves another folder's from then on, as a site does once a new
-// release is put up.
+// The page's security policy, as a server should send it: the page's own
+// <meta> says all of it but frame-ancestors, which only a header can. The
+// test server adds where to report a violation.
+export const securityPolicy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+  "img-src 'self'; connect-src 'self'; worker-src 'self'; manifest-src 'self'; base-uri 'none'; " +
+  "form-action 'none'; frame-ancestors 'none'";
+const violationReports = "/csp-violation";
+
+// A file named after its content never changes: it may be kept for good.
+export const contentNamed = (name) => /\.[0-9a-f]{16}\.[a-z]+$/.test(name);
+
+// Serves the build's files and nothing else, on a port the system picks, as a
+// static site would: the security policy as a header, each file named after
+// its content kept for good, the rest asked again each time (a copy the
+// browser holds confirmed by its ETag). serve(DIR) serves another folder's
+// from then on, as a site does once a new release is put up (or, given a
+// function, the folder it names for each path); refuse(TEST) answers 404 to
+// every path that TEST takes, or drops the connection where TEST says "drop",
+// as a server gone would; change(CHANGE) sends CHANGE(path, body) for each
+// file's body. The server counts the files it sends whole by path
+// (downloads; workerDownloads those the service worker asked for), and keeps
+// the policy violations browsers report (violations).
 export async function startServer(dir = webDir) {
   let served = dir;
+  let refused = () => false;
+  let changed = (path, body) => body;
+  const downloads = new Map();
+  const workerDownloads = new Map();
+  const violations = [];
   const server = createServer((request, response) => {
     const path = new URL(request.url, "http://127.0.0.1").pathname;
+    if (request.method === "POST" && path === violationReports) {
+      const parts = [];
+      request.on("data", (part) => parts.push(part));
+      request.on("end", () => {
+        violations.push(Buffer.concat(parts).toString("utf8"));
+        response.writeHead(204).end();
+      });
+      return;
+    }
     const name = path === "/" ? "index.html" : path.slice(1);
-    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes)) {
+    const refusal = refused(path);
+    if (refusal === "drop") {
+      request.socket.destroy();
+      return;
+    }
+    if (!/^[A-Za-z0-9._-]+$/.test(name) || !(extname(name) in mimeTypes) || refusal) {
       response.writeHead(404).end();
       return;
     }
     let body;
     try {
-      body = readFileSync(join(served, name));
+      body = readFileSync(join(typeof served === "function" ? served(path) : served, name));
     } catch {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": mimeTypes[extname(name)], "Cache-Control": "no-store" });
-    response.end(body);
+    const tag = `"${createHash("sha256").update(body).digest("hex").slice(0, 32)}"`;
+    const headers = {
+      "Content-Type": mimeTypes[extname(name)],
+      "Cache-Control": contentNamed(name) ? "public, max-age=31536000, immutable" : "no-cache",
+      ETag: tag,
+    };
+    if (extname(name) === ".html") {
+      headers["Content-Security-Policy"] = `${securityPolicy}; report-uri ${violationReports}`;
+    }
+    if (request.headers["if-none-match"] === tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    downloads.set(path, (downloads.get(path) ?? 0) + 1);
+    // What the service worker asks for names it as the referrer.
+    if ((request.headers.referer ?? "").endsWith("/service-worker.js")) {
+      workerDownloads.set(path, (workerDownloads.get(path) ?? 0) + 1);
+    }
+    response.writeHead(200, headers);
+    response.end(changed(path, body));
   });
   await new Promise((resolvePromise, reject) => {
     server.once("error", reject);
@@ -58,8 +117,17 @@ export async function startServer(dir = webDir) {
   return {
     server,
     url: `http://127.0.0.1:${server.address().port}/`,
+    downloads,
+    workerDownloads,
+    violations,
+    change: (change) => {
+      changed = change;
+    },
     serve: (folder) => {
       served = folder;
+    },
+    refuse: (test) => {
+      refused = test;
     },
   };
 }
@@ -113,14 +181,24 @@ export async function launchBrowser() {
 // A page with the game, and everything it logs that a player would count as
 // a fault: console errors, uncaught exceptions, failed requests. A device
 // names one of Chromium's emulated phones (its screen, touch and user agent).
-export async function openGame(browser, url, { viewport = { width: 1000, height: 760 }, device } = {}) {
+// browser may be a browser context, and its engine any that puppeteer drives.
+// beforeLoad runs in the page before any of its scripts.
+export async function openGame(browser, url, { viewport = { width: 1000, height: 760 }, device, beforeLoad } = {}) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   if (device) {
     await page.emulate(KnownDevices[device]);
   } else {
     await page.setViewport(viewport);
   }
   const faults = [];
+  // Every breach of the page's security policy, as the page hears of it.
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener("securitypolicyviolation", (event) => {
+      window.policyViolations.push(`${event.violatedDirective} refused ${event.blockedURI || "an inline part"}`);
+    });
+  });
   page.on("console", (message) => {
     if (message.type() === "error") faults.push(`console error: ${message.text()}`);
   });
@@ -295,6 +373,8 @@ export async function withGame(browser, url, options, body) {
   const game = await openGame(browser, url, options);
   try {
     await body(game.page);
+    const violations = await game.page.evaluate(() => window.policyViolations ?? []);
+    if (violations.length > 0) game.faults.push(...violations.map((text) => `policy violation: ${text}`));
     if (game.faults.length > 0) throw new Error(`the page logged errors: ${game.faults.join("; ")}`);
   } finally {
     await game.page.close();
@@ -342,3 +422,91 @@ export const fakeGamepads = () => {
     window.dispatchEvent(event);
   };
 };
+
+// A copy of the build, to be served and changed, in a new folder the caller
+// removes.
+export function copyOfBuild() {
+  const folder = mkdtempSync(join(tmpdir(), "rizidi-release-"));
+  cpSync(webDir, folder, { recursive: true });
+  return folder;
+}
+
+const source = (path) => new URL(`../../${path}`, import.meta.url).pathname;
+
+// Makes the copy of the build in folder a new release: another page (marked
+// by a <meta name="release" content="new">) and another program (its script
+// ending in a "// the new release" line), with their worker, as the build
+// writes them.
+export function makeNewRelease(folder) {
+  const work = mkdtempSync(join(tmpdir(), "rizidi-template-"));
+  try {
+    const template = readFileSync(source("platform/web/index.html"), "utf8");
+    writeFileSync(join(work, "index.html"), template.replace("<title>", '<meta name="release" content="new">\n<title>'));
+    appendFileSync(join(folder, "rizidi.js"), "\n// the new release\n");
+    const version = JSON.parse(readFileSync(join(folder, "rizidi.webmanifest"), "utf8")).version;
+    execFileSync("cmake", [`-DWEB_DIR=${folder}`, `-DVERSION=${version}`, `-DPAGE_TEMPLATE=${join(work, "index.html")}`,
+      `-DPAGE_SCRIPT=${source("platform/web/page.js")}`, `-DSTYLE_SHEET=${source("platform/web/rizidi.css")}`,
+      `-DWORKER_TEMPLATE=${source("platform/web/service-worker.js.in")}`, "-P", source("platform/web/release_files.cmake")]);
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Which release a page is, by the page and by the program it runs.
+export const releaseOf = (page) => page.evaluate(async () => {
+  const marked = document.querySelector('meta[name="release"]') !== null;
+  const script = [...document.scripts].find((element) => /\/rizidi\.[0-9a-f]+\.js$/.test(element.src));
+  const program = await (await fetch(script.src)).text();
+  return { page: marked ? "new" : "old", program: program.includes("// the new release") ? "new" : "old" };
+});
+
+// Where the canvas lies, what room the page gives it, and how it is drawn.
+export const layoutOf = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById("canvas").getBoundingClientRect();
+    const bar = document.getElementById("bar").getBoundingClientRect();
+    const style = getComputedStyle(document.getElementById("canvas"));
+    const element = document.getElementById("canvas");
+    return {
+      canvas: { left: canvas.left, top: canvas.top, width: canvas.width, height: canvas.height },
+      bar: { top: bar.top, height: bar.height },
+      viewport: { width: innerWidth, height: innerHeight },
+      backing: [element.width, element.height],
+      rendering: style.imageRendering,
+      scale: visualViewport.scale,
+      scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
+    };
+  });
+
+// The largest 4:3 box within width x height.
+export const largest43 = (width, height) => (width * 3 <= height * 4 ? [width, (width * 3) / 4] : [(height * 4) / 3, height]);
+
+export function assertFits(layout, what) {
+  const [width, height] = largest43(layout.viewport.width, layout.viewport.height - layout.bar.height);
+  const near = (a, b) => Math.abs(a - b) <= 1;
+  assert.ok(near(layout.canvas.width, width) && near(layout.canvas.height, height),
+    `${what}: the canvas is ${layout.canvas.width} x ${layout.canvas.height}, not the largest 4:3 beside the status line, ` +
+      `${width} x ${height}: ${JSON.stringify(layout)}`);
+  assert.ok(near(layout.canvas.left + layout.canvas.width / 2, layout.viewport.width / 2),
+    `${what}: the canvas is not centred across: ${JSON.stringify(layout)}`);
+  assert.ok(layout.canvas.top >= -1 && layout.canvas.top + layout.canvas.height <= layout.bar.top + 1,
+    `${what}: the canvas and the status line overlap or leave the window: ${JSON.stringify(layout)}`);
+  assert.deepEqual(layout.backing, [frameWidth, frameHeight], `${what}: the canvas's own pixels`);
+  assert.equal(layout.rendering, "pixelated", what);
+  assert.equal(layout.scale, 1, `${what}: the page is zoomed`);
+  assert.equal(layout.scrolls, false, `${what}: the page scrolls`);
+}
+
+// The files the build's service worker keeps: the object after "const files =".
+export const keptFiles = JSON.parse(readFileSync(join(webDir, "service-worker.js"), "utf8").match(/const files = (\{[^}]*\})/)[1]);
+
+// Once the page's service worker is active with every file it keeps cached.
+export async function waitForKept(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, async (count) => {
+    const names = await caches.keys();
+    if (names.length !== 1) return false;
+    const kept = await (await caches.open(names[0])).keys();
+    return kept.length === count;
+  }, "the page's files kept", Object.keys(keptFiles).length);
+}

@@ -8,9 +8,10 @@ import { test } from "node:test";
 
 import {
   assertCanvasIsReplay,
-  frameHeight,
-  frameWidth,
+  assertFits,
   holdAtFrame,
+  largest43,
+  layoutOf,
   releaseHold,
   statusText,
   waitFor,
@@ -19,43 +20,6 @@ import { gameSuite } from "./suite.mjs";
 
 const suite = gameSuite();
 const { withGame } = suite;
-
-// Where the canvas lies, what room the page gives it, and how it is drawn.
-const layoutOf = (page) =>
-  page.evaluate(() => {
-    const canvas = document.getElementById("canvas").getBoundingClientRect();
-    const bar = document.getElementById("bar").getBoundingClientRect();
-    const style = getComputedStyle(document.getElementById("canvas"));
-    const element = document.getElementById("canvas");
-    return {
-      canvas: { left: canvas.left, top: canvas.top, width: canvas.width, height: canvas.height },
-      bar: { top: bar.top, height: bar.height },
-      viewport: { width: innerWidth, height: innerHeight },
-      backing: [element.width, element.height],
-      rendering: style.imageRendering,
-      scale: visualViewport.scale,
-      scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
-    };
-  });
-
-// The largest 4:3 box within width x height.
-const largest43 = (width, height) => (width * 3 <= height * 4 ? [width, (width * 3) / 4] : [(height * 4) / 3, height]);
-
-function assertFits(layout, what) {
-  const [width, height] = largest43(layout.viewport.width, layout.viewport.height - layout.bar.height);
-  const near = (a, b) => Math.abs(a - b) <= 1;
-  assert.ok(near(layout.canvas.width, width) && near(layout.canvas.height, height),
-    `${what}: the canvas is ${layout.canvas.width} x ${layout.canvas.height}, not the largest 4:3 beside the status line, ` +
-      `${width} x ${height}: ${JSON.stringify(layout)}`);
-  assert.ok(near(layout.canvas.left + layout.canvas.width / 2, layout.viewport.width / 2),
-    `${what}: the canvas is not centred across: ${JSON.stringify(layout)}`);
-  assert.ok(layout.canvas.top >= -1 && layout.canvas.top + layout.canvas.height <= layout.bar.top + 1,
-    `${what}: the canvas and the status line overlap or leave the window: ${JSON.stringify(layout)}`);
-  assert.deepEqual(layout.backing, [frameWidth, frameHeight], `${what}: the canvas's own pixels`);
-  assert.equal(layout.rendering, "pixelated", what);
-  assert.equal(layout.scale, 1, `${what}: the page is zoomed`);
-  assert.equal(layout.scrolls, false, `${what}: the page scrolls`);
-}
 
 test("the picture fills the window at the largest 4:3 beside the status line, at every size", async () => {
   const sizes = [
@@ -79,7 +43,9 @@ test("the window resized, the picture follows", async () => {
   await withGame({ viewport: { width: 1000, height: 760 } }, async (page) => {
     await holdAtFrame(page, 1);
     await page.setViewport({ width: 640, height: 900 });
-    await waitFor(page, () => innerWidth === 640, "the new size");
+    // The page fits the picture as the browser tells it of the new size.
+    await waitFor(page, () => innerWidth === 640 && document.getElementById("canvas").style.width === "640px",
+      "the new size");
     assertFits(await layoutOf(page), "resized to 640 x 900");
   });
 });
@@ -90,6 +56,11 @@ test("Full screen shows the picture at the largest 4:3 of the screen; Escape lea
     const button = await page.waitForSelector('aria/Full screen[role="button"]');
     await button.click();
     await waitFor(page, () => document.fullscreenElement?.id === "stage", "full screen");
+    // The page fits the picture once the browser says that full screen has come.
+    await waitFor(page, () => {
+      const { width } = document.getElementById("canvas").getBoundingClientRect();
+      return Math.abs(width - Math.min(innerWidth, (innerHeight * 4) / 3)) <= 1;
+    }, "the picture at the screen's size");
     const full = await layoutOf(page);
     const [width, height] = largest43(full.viewport.width, full.viewport.height);
     assert.ok(Math.abs(full.canvas.width - width) <= 1 && Math.abs(full.canvas.height - height) <= 1,
@@ -110,5 +81,45 @@ test("Full screen shows the picture at the largest 4:3 of the screen; Escape lea
 
     await page.keyboard.press("Escape");
     await waitFor(page, () => document.getElementById("status").textContent.includes("ended"), "the end of the game");
+  });
+});
+
+// The page in a browser with only the prefixed full-screen calls (Safari on
+// iPads before 16.4), or with none; each runs in the page on its own.
+const withoutStandardFullScreen = () => {
+  delete Element.prototype.requestFullscreen;
+  delete Document.prototype.exitFullscreen;
+  Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined, configurable: true });
+  Object.defineProperty(Document.prototype, "fullscreenElement", { get: () => undefined, configurable: true });
+};
+const withoutFullScreen = () => {
+  delete Element.prototype.requestFullscreen;
+  delete Document.prototype.exitFullscreen;
+  Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined, configurable: true });
+  delete Element.prototype.webkitRequestFullscreen;
+  delete Document.prototype.webkitExitFullscreen;
+};
+
+test("where only the prefixed full-screen calls exist, Full screen takes them, and the keys stay the game's", async () => {
+  await withGame({ beforeLoad: withoutStandardFullScreen }, async (page) => {
+    await holdAtFrame(page, 1);
+    assert.equal(await page.evaluate(() => typeof Element.prototype.requestFullscreen), "undefined");
+    const button = await page.waitForSelector('aria/Full screen[role="button"]');
+    await button.click();
+    await waitFor(page, () => document.webkitFullscreenElement?.id === "stage", "full screen");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "canvas", "the focus left on the button");
+    await waitFor(page, () => document.getElementById("fullscreen").textContent === "Leave full screen", "the label");
+    await releaseHold(page);
+    await page.keyboard.press("Escape");
+    await waitFor(page, () => !document.webkitFullscreenElement, "full screen left");
+    assert.doesNotMatch(await statusText(page), /ended/);
+  });
+});
+
+test("where no full-screen call works, there is no Full screen button", async () => {
+  await withGame({ beforeLoad: withoutFullScreen }, async (page) => {
+    await holdAtFrame(page, 1);
+    assert.equal(await page.evaluate(() => document.getElementById("fullscreen").hidden), true);
+    assert.equal(await page.evaluate(() => document.getElementById("fullscreen").getClientRects().length), 0);
   });
 });

@@ -1,21 +1,25 @@
 // The page as an app, in headless Chromium: a manifest Chromium takes as
 // installable, its start opening straight into the game; every visit after
-// the first plays without a network; a new release replaces the old whole,
+// the first plays without a network; a file spoilt on the server after a
+// visit leaves the kept release whole; a new release replaces the old whole,
 // never a page of one release with the files of another.
 
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import {
   assertCanvasIsReplay,
+  copyOfBuild,
   holdAtFrame,
+  keptFiles,
   launchBrowser,
+  makeNewRelease,
+  releaseOf,
   startServer,
   waitFor,
+  waitForKept,
   webDir,
 } from "./harness.mjs";
 
@@ -31,14 +35,6 @@ after(async () => {
   for (const folder of folders) rmSync(folder, { recursive: true, force: true });
 });
 
-// A copy of the build, to be served and changed.
-function copyOfBuild() {
-  const folder = mkdtempSync(join(tmpdir(), "rizidi-release-"));
-  folders.push(folder);
-  cpSync(webDir, folder, { recursive: true });
-  return folder;
-}
-
 // The width and height a PNG file says it has.
 function pngSize(file) {
   const bytes = readFileSync(file);
@@ -51,20 +47,6 @@ async function visit(context, url) {
   const page = await context.newPage();
   await page.goto(url, { waitUntil: "load" });
   return page;
-}
-
-// The files the build's service worker keeps: the object after "const files =".
-const keptFiles = JSON.parse(readFileSync(join(webDir, "service-worker.js"), "utf8").match(/const files = (\{[^}]*\})/)[1]);
-
-// Once the page's service worker is active with every file it keeps cached.
-async function waitForKept(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await waitFor(page, async (count) => {
-    const names = await caches.keys();
-    if (names.length !== 1) return false;
-    const kept = await (await caches.open(names[0])).keys();
-    return kept.length === count;
-  }, "the page's files kept", Object.keys(keptFiles).length);
 }
 
 test("the manifest makes the page an installable app that opens straight into the game", async () => {
@@ -127,28 +109,37 @@ test("every visit after the first plays without a network", async () => {
   }
 });
 
+test("a program spoilt on the server after a visit leaves the kept release to play, whole", async () => {
+  const folder = copyOfBuild();
+  folders.push(folder);
+  const { server, url } = await startServer(folder);
+  const context = await chromium.browser.createBrowserContext();
+  try {
+    const first = await visit(context, url);
+    await waitForKept(first);
+    await first.close();
+    const wasm = Object.keys(keptFiles).find((name) => name.endsWith(".wasm"));
+    const bytes = readFileSync(join(folder, wasm));
+    bytes[bytes.length >> 1] ^= 0xff;
+    writeFileSync(join(folder, wasm), bytes);
+    const again = await visit(context, url);
+    const frame = await holdAtFrame(again, 1);
+    await assertCanvasIsReplay(again, frame, []);
+    await again.close();
+  } finally {
+    await context.close();
+    server.close();
+  }
+});
+
 test("a new release replaces the old whole on the next visit, never a page of one release with the files of another", async () => {
   const oldRelease = copyOfBuild();
   const newRelease = copyOfBuild();
-  // The new release: another page and another program, and their worker.
-  const work = mkdtempSync(join(tmpdir(), "rizidi-template-"));
-  folders.push(work);
-  const template = readFileSync(new URL("../../platform/web/index.html", import.meta.url), "utf8");
-  writeFileSync(join(work, "index.html"), template.replace("<title>", '<meta name="release" content="new">\n<title>'));
-  appendFileSync(join(newRelease, "rizidi.js"), "\n// the new release\n");
-  const version = JSON.parse(readFileSync(join(newRelease, "rizidi.webmanifest"), "utf8")).version;
-  execFileSync("cmake", [`-DWEB_DIR=${newRelease}`, `-DVERSION=${version}`, `-DPAGE_TEMPLATE=${join(work, "index.html")}`,
-    `-DWORKER_TEMPLATE=${new URL("../../platform/web/service-worker.js.in", import.meta.url).pathname}`,
-    "-P", new URL("../../platform/web/release_files.cmake", import.meta.url).pathname]);
+  folders.push(oldRelease, newRelease);
+  makeNewRelease(newRelease);
 
   const { server, url, serve } = await startServer(oldRelease);
   const context = await chromium.browser.createBrowserContext();
-  // Which release a page is, by the page and by the program it runs.
-  const releaseOf = (visited) => visited.evaluate(async () => {
-    const marked = document.querySelector('meta[name="release"]') !== null;
-    const program = await (await fetch(document.querySelector('script[src^="rizidi.js"]').src)).text();
-    return { page: marked ? "new" : "old", program: program.includes("// the new release") ? "new" : "old" };
-  });
   try {
     const first = await visit(context, url);
     await waitForKept(first);

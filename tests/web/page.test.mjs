@@ -1,7 +1,8 @@
 // The browser build as a player at a keyboard meets it, in headless
 // Chromium: the first frame, the picture at known passes against the
 // headless replay's, walking, the focus, the arrows kept from scrolling, the
-// end of the game, a page that cannot draw and one opened as a file.
+// end of the game, a page that cannot draw and one opened as a file, and the
+// page's security policy kept.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -14,6 +15,7 @@ import {
   passOfFrame,
   pressKey,
   releaseHold,
+  securityPolicy,
   statusText,
   waitFor,
   webDir,
@@ -127,6 +129,36 @@ test("the arrow keys do nothing but walk while the game runs, in a window smalle
   });
 });
 
+test("the page shows at most one frame a turn of the browser's painting, and none while no pass runs", async () => {
+  await withGame({}, async (page) => {
+    await holdAtFrame(page, 1);
+    await page.evaluate(() => {
+      window.shown = { turns: 0, frames: 0 };
+      const request = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (callback) => request((time) => {
+        window.shown.turns += 1;
+        callback(time);
+      });
+      const context = Module.canvasContext;
+      const put = context.putImageData.bind(context);
+      context.putImageData = (...args) => {
+        window.shown.frames += 1;
+        put(...args);
+      };
+    });
+    // Held, the game runs no pass, and nothing is shown again.
+    await waitFor(page, () => window.shown.turns >= 20, "twenty turns held");
+    assert.equal(await page.evaluate(() => window.shown.frames), 0, "frames shown while no pass ran");
+    const passes = await page.evaluate(() => Module.framesDrawn);
+    await releaseHold(page);
+    await waitFor(page, () => window.shown.turns >= 80, "sixty turns playing");
+    const { turns, frames } = await page.evaluate(() => window.shown);
+    const ran = (await page.evaluate(() => Module.framesDrawn)) - passes;
+    assert.ok(frames <= turns - 20, `${frames} frames shown in ${turns - 20} turns`);
+    assert.ok(ran >= frames, `${ran} passes ran and ${frames} frames shown`);
+  });
+});
+
 test("Escape ends the game, and the page says so and how to play again", async () => {
   await withGame({}, async (page) => {
     await holdAtFrame(page, 5);
@@ -147,14 +179,7 @@ test("a page without a canvas to draw on gets the game's report of error 1, and 
     });
     page.on("pageerror", (error) => errors.push(`page error: ${error.message}`));
     // The page as sent, not as an earlier visit's service worker keeps it.
-    await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    page.on("request", async (request) => {
-      if (new URL(request.url()).pathname !== "/") return request.continue();
-      const response = await fetch(request.url());
-      const html = (await response.text()).replace(/<canvas id="canvas"[^>]*><\/canvas>/, '<div id="canvas"></div>');
-      return request.respond({ status: 200, contentType: "text/html; charset=utf-8", body: html });
-    });
+    await pageChanged(page, (html) => html.replace(/<canvas id="canvas"[^>]*><\/canvas>/, '<div id="canvas"></div>'));
     await page.goto(suite.server.url, { waitUntil: "load" });
     await waitFor(page, () => document.getElementById("status").textContent.includes("error"), "the error");
     // The report names the source line that opens the display.
@@ -174,6 +199,52 @@ test("opened as a file, the page says to serve it over HTTP rather than wait for
   try {
     await page.goto(`file://${webDir}/index.html`, { waitUntil: "load" });
     assert.match(await statusText(page), /^Serve this folder over HTTP to play/);
+  } finally {
+    await page.close();
+  }
+});
+
+// The page as sent with a change, and without the server's headers, so that
+// only the page's own policy holds.
+async function pageChanged(page, change) {
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on("request", async (request) => {
+    if (new URL(request.url()).pathname !== "/") return request.continue();
+    const html = change(await (await fetch(request.url())).text());
+    return request.respond({ status: 200, contentType: "text/html; charset=utf-8", body: html });
+  });
+}
+
+test("under its security policy, sent as a header too, the page plays with no breach of it", async () => {
+  const reportsBefore = suite.server.violations.length;
+  await withGame({}, async (page) => {
+    const response = await page.reload({ waitUntil: "load" });
+    assert.equal(response.headers()["content-security-policy"], `${securityPolicy}; report-uri /csp-violation`);
+    const frame = await holdAtFrame(page, 2);
+    await assertCanvasIsReplay(page, frame, []);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  });
+  assert.deepEqual(suite.server.violations.slice(reportsBefore), []);
+});
+
+test("the page's own policy refuses what it does not name, with no header to say it", async () => {
+  const page = await suite.chromium.browser.newPage();
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.policyViolations = [];
+      document.addEventListener("securitypolicyviolation", (event) => window.policyViolations.push(event.violatedDirective));
+    });
+    await pageChanged(page, (html) => html.replace("</body>",
+      '<script>window.inlineRan = true;</script><p style="color: red">x</p><img src="https://example.invalid/x.png"></body>'));
+    await page.goto(suite.server.url, { waitUntil: "load" });
+    await waitFor(page, () => window.policyViolations.length >= 3, "three violations");
+    assert.deepEqual((await page.evaluate(() => window.policyViolations)).sort(),
+      ["img-src", "script-src-elem", "style-src-attr"]);
+    assert.equal(await page.evaluate(() => window.inlineRan), undefined);
+    // The page's own files are not refused: the game plays.
+    await holdAtFrame(page, 1);
   } finally {
     await page.close();
   }
