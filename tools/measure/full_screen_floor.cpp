@@ -1,13 +1,13 @@
 // rizidi_full_screen_floor: the least a program can do to show an 800 x 600
 // picture in desktop full screen every 10 ms, as the game shows its frames
 // there: a window switched to full screen, and on fixed deadlines 10 ms apart
-// the picture scaled by the game's own scaler into the window's surface at
-// the largest 4:3, centred on black, and the whole surface shown. The picture
-// is still, but it is scaled and shown whole every time, as a frame of the
-// game may change anywhere: as the window's floor (present_floor.cpp) writes
-// every pixel of its frames. Its CPU share is the floor the game's in full
-// screen is measured against (scripts/full_screen_cpu_share.sh). It runs
-// until Escape is pressed or it is told to stop.
+// the picture scaled by the game's own scaler (frame_scaler.h) into the
+// window's surface, and the whole surface shown. The picture is still, but it
+// is scaled and shown whole every time, as a frame of the game may change
+// anywhere: as the window's floor (present_floor.cpp) writes every pixel of
+// its frames. Its CPU share is the floor the game's in full screen is measured
+// against (scripts/full_screen_cpu_share.sh). It runs until Escape is pressed
+// or it is told to stop.
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
