@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The game on one headless desktop, one way (openbox on Xvfb: the way x11): every case of cases.sh that the
-# desktop lets through there, each in turn, and a line for each case it
-# cannot run, with why.
+# The game on one headless desktop, one way (openbox on Xvfb: the way x11):
+# every case of tests/window/cases.txt whose desktop column says "run" and
+# that the desktop lets through there, each in turn, its body the one of that
+# name in cases.sh, and a line for each case it cannot run, with why (the
+# cases no desktop runs too, unless DESKTOP_CASES_LISTED is set, as
+# scripts/ci_desktops.sh does, which lists them once).
 #   run.sh mutter|kwin|weston|openbox xwayland|native|x11 RIZIDI RIZIDI_REPLAY FRAME_CHECK WINDOW_REQUEST SCREEN_DOT KWIN_KEYS
 # Ends with status 1 if any case failed.
 if (($# != 8)); then
@@ -19,6 +22,17 @@ case $WAY in
     *) echo "run.sh: no way '$WAY'" >&2; exit 2 ;;
 esac
 source "$here/cases.sh"
+source "$here/../harness/cases.sh"
+# display_lost, which ends the compositor, comes last.
+CASES=() listed=()
+while IFS='|' read -r verdict name rest; do
+    if [[ $verdict == skip ]]; then
+        listed+=("skipped on the desktops: window.$name ($rest)")
+    elif [[ $name != display_lost ]]; then
+        CASES+=("$name")
+    fi
+done < <(window_cases desktop)
+CASES+=(display_lost)
 # DESKTOP_CASES="NAME..." runs only those.
 [[ -z ${DESKTOP_CASES:-} ]] || read -r -a CASES <<<"$DESKTOP_CASES"
 
@@ -58,12 +72,12 @@ declare -A KNOWN_DEFECTS=(
 passed=() failed=() skipped=() known=()
 for name in "${CASES[@]}"; do
     missing=
+    [[ -n ${NEEDS[$name]+set} ]] || fail "no body for the case $name in $here/cases.sh"
     for word in ${NEEDS[$name]}; do
-        [[ -n ${WORDS[$word]:-} ]] || { missing=$word; break; }
+        has "$word" || { missing=$word; break; }
     done
     if [[ -n $missing ]]; then
-        why=${WHY_NOT[$missing]:-}
-        [[ -n $why ]] || why="this way has no '$missing'"
+        why=${BACKEND_LACKS[$missing]}
         echo "-- $DESKTOP $WAY: skipped $name: $why"
         skipped+=("$name")
         continue
@@ -85,7 +99,8 @@ for name in "${CASES[@]}"; do
     else
         failed+=("$name")
     fi
-    compositor_alive "$COMPOSITOR_PID" || [[ $name == display_killed ]] || fail "$DESKTOP ended during $name"
+    compositor_alive "$COMPOSITOR_PID" || [[ $name == display_lost ]] || fail "$DESKTOP ended during $name"
 done
+[[ -n ${DESKTOP_CASES_LISTED:-} ]] || printf '%s\n' "${listed[@]}"
 echo "$DESKTOP $WAY: ${#passed[@]} passed (${passed[*]}), ${#failed[@]} failed (${failed[*]}), ${#known[@]} known defects (${known[*]}), ${#skipped[@]} skipped (${skipped[*]})"
 ((${#failed[@]} == 0))
