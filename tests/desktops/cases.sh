@@ -1,8 +1,9 @@
-# The desktops' bodies of the cases of tests/window/cases.txt whose desktop
-# column says "run", each the function case_NAME, written in lib.sh's words;
-# NEEDS names the words each needs, and a case runs wherever its desktop and
-# way have them all. Each case starts and ends its own game; display_lost,
-# which ends the compositor, comes last.
+# The cases of tests/window/cases.txt whose desktop column says "run": NEEDS
+# names the words each needs, and a case runs wherever its desktop and way
+# have them all. A case is its script, on the window tests' desktop backend
+# (tests/harness/window_desktop.sh), unless a function case_NAME here stands
+# in for it, written in lib.sh's words. Each case starts and ends its own
+# game; display_lost, which ends the compositor, comes last.
 
 declare -A NEEDS=(
     [window]="geometry"
@@ -15,20 +16,6 @@ declare -A NEEDS=(
     [no_seat]="noseat"
     [display_lost]="geometry"
 )
-
-# The window is 800 x 600 and bears the game's title, whole.
-case_window() {
-    local title
-    show_game
-    window_geometry
-    ((WINDOW_WIDTH == FRAME_WIDTH && WINDOW_HEIGHT == FRAME_HEIGHT)) ||
-        fail "the window is $WINDOW_WIDTH x $WINDOW_HEIGHT, not $FRAME_WIDTH x $FRAME_HEIGHT"
-    echo "the window is $WINDOW_WIDTH x $WINDOW_HEIGHT, its picture at ($WINDOW_X, $WINDOW_Y)"
-    can title "the window's title" || return 0
-    title=$(window_title)
-    [[ $title == "$EXPECTED_TITLE" ]] || fail "the window's title is '$title', not '$EXPECTED_TITLE'"
-    echo "the title is '$title'"
-}
 
 # The picture the player sees sits at the centre of the screen, with the
 # window manager's decorations around it (above it, a title bar); where the
@@ -45,18 +32,6 @@ case_centred() {
 }
 extents_known() { [[ $(frame_extents) != "0 0 0 0" ]]; }
 
-# The first frame, and a later one, are the replay's off the lane lines.
-case_first_frame() {
-    show_game
-    "$FRAME_CHECK" same-off-lanes "$WORK/frame.ppm" "$WORK/expected.ppm" ||
-        fail "the first frame in the window is not the headless one"
-    cp "$WORK/frame.ppm" "$WORK/later.ppm"
-    wait_new_frame "$WORK/later.ppm"
-    "$FRAME_CHECK" same-off-lanes "$WORK/later.ppm" "$WORK/expected.ppm" ||
-        fail "a later frame of the idle run is not the headless one off the lane lines"
-    echo "the window shows the replay's frame, and goes on showing it as the cars move"
-}
-
 # A close request leaves the game running and drawing.
 case_close_request() {
     show_game "${CLOSE_ENV[@]}"
@@ -64,34 +39,6 @@ case_close_request() {
     close_request || fail "no close request reached the game"
     expect_game_kept "a close request"
     echo "a close request left the game running"
-}
-
-# Right held walks the dot right to the dead zone's edge, then the camera
-# follows; released, both stop.
-case_hold_right() {
-    local right_limit start_blocks moves=0 last_blocks
-    headless_frame "$WORK/right.ppm" 4400 "4000 R"
-    locate "$WORK/right.ppm"
-    right_limit=$DOT_X
-    show_game
-    start_blocks=$BLOCKS_X last_blocks=$BLOCKS_X
-    ((DOT_X == START_DOT_X)) || fail "the dot starts at $DOT_X, not $START_DOT_X"
-    key_down Right
-    local deadline=$(($(now_ms) + 15000))
-    until ((moves >= 2)); do
-        (($(now_ms) < deadline)) || fail "holding Right: after 15 s the dot is at $DOT_X, the camera moved $moves times"
-        capture "$WORK/frame.ppm"
-        locate "$WORK/frame.ppm"
-        [[ $DOT_X != none ]] || fail "holding Right: the dot disappeared"
-        ((DOT_X >= START_DOT_X && DOT_X <= right_limit)) || fail "holding Right: the dot is at $DOT_X"
-        ((DOT_X < right_limit && BLOCKS_X != start_blocks)) && fail "the camera moved before the dot reached $right_limit"
-        ((DOT_X == right_limit && BLOCKS_X != last_blocks)) && moves=$((moves + 1))
-        last_blocks=$BLOCKS_X
-    done
-    key_up Right
-    settle_picture "Right released"
-    [[ $SETTLED == stops ]] || fail "the picture goes on moving after Right was released"
-    echo "Right held walked the dot to $right_limit and moved the camera; released, both stopped"
 }
 
 # F11 shows the picture on the whole screen at the largest 4:3, the
@@ -115,15 +62,6 @@ full_screen_picture() {
     shown "$WORK/screen-shown.ppm"
     "$FRAME_CHECK" sample "$WORK/screen-shown.ppm" "$1" 0 "$2" "$SCREEN_HEIGHT" "$WORK/sampled.ppm" >"$WORK/check.log" 2>&1 &&
         "$FRAME_CHECK" same-off-lanes "$WORK/sampled.ppm" "$WORK/expected.ppm" >>"$WORK/check.log" 2>&1
-}
-
-# Escape ends the game with status 0 and nothing written.
-case_escape() {
-    show_game
-    key Escape
-    wait_game_end 2000
-    expect_quiet_end 0 ""
-    echo "Escape ended the game with status 0"
 }
 
 # On a compositor with no seat the game does not crash: without X it ends as

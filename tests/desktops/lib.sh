@@ -66,23 +66,25 @@ on_desktop() { env "${COMPOSITOR_ENV[@]}" "$@"; }
 # returns once it says "ready". With KEYS_KEPT set it outlives each case's
 # game (a way starts it in way_begin and stops it in way_end), and the cases,
 # each in a subshell, count its answers in its output.
+# Its files are in KEYS_DIR.
 KEYS_KEPT=
 keys_helper_start() {
-    rm -f "$WORK/keys.in"
-    mkfifo "$WORK/keys.in"
-    on_desktop "$@" <"$WORK/keys.in" >"$WORK/keys.out" 2>"$WORK/keys.err" &
+    KEYS_DIR=$WORK
+    rm -f "$KEYS_DIR/keys.in"
+    mkfifo "$KEYS_DIR/keys.in"
+    on_desktop "$@" <"$KEYS_DIR/keys.in" >"$KEYS_DIR/keys.out" 2>"$KEYS_DIR/keys.err" &
     KEYS_PID=$!
-    exec 7>"$WORK/keys.in"
-    wait_until 10 "the key helper to be ready" grep -qx ready "$WORK/keys.out" ||
-        fail "the key helper did not start: $(cat "$WORK/keys.err")"
+    exec 7>"$KEYS_DIR/keys.in"
+    wait_until 10 "the key helper to be ready" grep -qx ready "$KEYS_DIR/keys.out" ||
+        fail "the key helper did not start: $(cat "$KEYS_DIR/keys.err")"
 }
-keys_helper_answered() { (($(grep -cx ok "$WORK/keys.out") >= $1)); }
+keys_helper_answered() { (($(grep -cx ok "$KEYS_DIR/keys.out") >= $1)); }
 keys_helper_send() {
     local answers
-    answers=$(grep -cx ok "$WORK/keys.out") || true
+    answers=$(grep -cx ok "$KEYS_DIR/keys.out") || true
     echo "$*" >&7
     wait_until 5 "the key helper to type '$*'" keys_helper_answered $((answers + 1)) ||
-        fail "cannot type: $(cat "$WORK/keys.err")"
+        fail "cannot type: $(cat "$KEYS_DIR/keys.err")"
 }
 keys_helper_stop() {
     [[ -n $KEYS_PID ]] || return 0

@@ -17,7 +17,8 @@ wait_window() {
 }
 
 # window_geometry: the picture's place, from the dot, once the picture there
-# is the replay's frame off the lane lines.
+# is the replay's frame off the lane lines (IDLE_FRAME, the replay's after
+# 4000 passes).
 window_geometry() {
     local x y
     screen "$WORK/screen.ppm" || return 1
@@ -25,7 +26,7 @@ window_geometry() {
     WINDOW_X=$((x - START_DOT_X)) WINDOW_Y=$((y - START_DOT_Y))
     ((WINDOW_X >= 0 && WINDOW_Y >= 0)) || return 1
     crop_screen "$WORK/screen.ppm" "$WORK/window.ppm" || return 1
-    "$FRAME_CHECK" same-off-lanes "$WORK/window.ppm" "$WORK/expected.ppm" >/dev/null 2>&1 || return 1
+    "$FRAME_CHECK" same-off-lanes "$WORK/window.ppm" "${IDLE_FRAME:-$WORK/expected.ppm}" >/dev/null 2>&1 || return 1
     WINDOW_WIDTH=$FRAME_WIDTH WINDOW_HEIGHT=$FRAME_HEIGHT
 }
 

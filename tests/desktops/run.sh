@@ -25,12 +25,14 @@ source "$here/cases.sh"
 source "$here/../harness/cases.sh"
 # display_lost, which ends the compositor, comes last.
 CASES=() listed=()
+declare -A SCRIPT CASE_SECONDS
 while IFS='|' read -r verdict name rest; do
     if [[ $verdict == skip ]]; then
         listed+=("skipped on the desktops: window.$name ($rest)")
-    elif [[ $name != display_lost ]]; then
-        CASES+=("$name")
+        continue
     fi
+    IFS='|' read -r _ CASE_SECONDS[$name] SCRIPT[$name] <<<"$rest"
+    [[ $name == display_lost ]] || CASES+=("$name")
 done < <(window_cases desktop)
 CASES+=(display_lost)
 # DESKTOP_CASES="NAME..." runs only those.
@@ -61,6 +63,29 @@ START_DOT_X=$DOT_X START_DOT_Y=$DOT_Y
 
 "${DESKTOP}_start" "$WORK" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" || fail "$DESKTOP did not start: $(tail -n 5 "$COMPOSITOR_LOG")"
 way_begin
+# What the window tests' desktop backend needs to reach this desktop
+# (tests/harness/window_desktop.sh).
+{
+    declare -p DESKTOP WAY SCREEN_DOT KWIN_KEYS COMPOSITOR_PID COMPOSITOR_ENV COMPOSITOR_LOG
+    [[ -z ${CAST_NODE:-} ]] || declare -p CAST_NODE
+    [[ -z ${KEYS_PID:-} ]] || declare -p KEYS_PID KEYS_DIR
+} >"$WORK/desktop.state"
+
+# run_case NAME: the case's body in cases.sh where it has one, else its
+# script in the window tests' words on the desktop backend.
+run_case() {
+    local words
+    if declare -F "case_$1" >/dev/null; then
+        (
+            trap game_cleanup EXIT
+            "case_$1"
+        )
+        return
+    fi
+    read -r -a words <<<"${SCRIPT[$1]}"
+    RIZIDI_BACKEND=desktop RIZIDI_DESKTOP_STATE=$WORK/desktop.state timeout "${CASE_SECONDS[$1]}" \
+        bash "$here/../${words[0]}" "$GAME" "$REPLAY" "$WINDOW_REQUEST" "$FRAME_CHECK" "${words[@]:1}" </dev/null
+}
 
 # Defects still open, each with why: the case runs, its failure is reported
 # as the defect it is and fails nothing; its passing fails the run, so that
@@ -72,7 +97,7 @@ declare -A KNOWN_DEFECTS=(
 passed=() failed=() skipped=() known=()
 for name in "${CASES[@]}"; do
     missing=
-    [[ -n ${NEEDS[$name]+set} ]] || fail "no body for the case $name in $here/cases.sh"
+    [[ -n ${NEEDS[$name]+set} ]] || fail "no NEEDS for the case $name in $here/cases.sh"
     for word in ${NEEDS[$name]}; do
         has "$word" || { missing=$word; break; }
     done
@@ -83,10 +108,7 @@ for name in "${CASES[@]}"; do
         continue
     fi
     echo "-- $DESKTOP $WAY: $name"
-    if (
-        trap game_cleanup EXIT
-        "case_$name"
-    ); then
+    if run_case "$name"; then
         if [[ -n ${KNOWN_DEFECTS["$DESKTOP $WAY $name"]:-} ]]; then
             echo "FAIL: $name passes now: drop it from the known defects in $0" >&2
             failed+=("$name")

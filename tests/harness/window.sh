@@ -4,7 +4,10 @@
 #            RIZIDI_WINDOW_MANAGER names (a command line) (window_x11.sh);
 #   wine     the same with openbox, the game a Windows program under Wine in
 #            the prefix that WINEPREFIX names (window_x11.sh);
-#   wayland  a private headless sway per test (window_wayland.sh).
+#   wayland  a private headless sway per test (window_wayland.sh);
+#   desktop  the desktop that tests/desktops/run.sh keeps for its cases,
+#            mutter, KWin, Weston or openbox, through Xwayland or natively
+#            (window_desktop.sh).
 # Every wait polls for its condition up to a deadline.
 # The words below that every backend shares, fail, can, show_game,
 # expect_quiet_end, headless_frame and the rest, are words.sh's, which the
@@ -85,8 +88,9 @@ source "$HARNESS/words.sh"
 case $RIZIDI_BACKEND in
     x11 | wine) source "$HARNESS/window_x11.sh" ;;
     wayland) source "$HARNESS/window_wayland.sh" ;;
+    desktop) source "$HARNESS/window_desktop.sh" ;;
     *)
-        echo "RIZIDI_BACKEND is '$RIZIDI_BACKEND': x11, wine or wayland" >&2
+        echo "RIZIDI_BACKEND is '$RIZIDI_BACKEND': x11, wine, wayland or desktop" >&2
         exit 2
         ;;
 esac
