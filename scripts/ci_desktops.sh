@@ -15,13 +15,24 @@ tools=(build/rizidi build/rizidi-replay build/tests/window/frame_check build/tes
 source tests/harness/cases.sh
 window_cases desktop | sed -n 's/^skip|\([^|]*\)|\(.*\)$/skipped on the desktops: window.\1 (\2)/p'
 export DESKTOP_CASES_LISTED=1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+runs=("mutter xwayland" "mutter native" "kwin xwayland" "kwin native" "weston xwayland" "weston native" "openbox x11")
+# Two desktops at a time, each with its own runtime folder and compositor;
+# their output is printed in order once all have ended.
+for run in "${runs[@]}"; do
+    while (($(jobs -rp | wc -l) >= 2)); do wait -n || true; done
+    # shellcheck disable=SC2086 # the desktop and the way
+    (bash tests/desktops/run.sh $run "${tools[@]}" >"$work/${run/ /-}.log" 2>&1 </dev/null
+        echo $? >"$work/${run/ /-}.status") &
+done
+wait
 passed=0
 failed=()
-for run in "mutter xwayland" "mutter native" "kwin xwayland" "kwin native" "weston xwayland" "weston native" \
-    "openbox x11"; do
+for run in "${runs[@]}"; do
     echo "== $run"
-    # shellcheck disable=SC2086 # the desktop and the way
-    if bash tests/desktops/run.sh $run "${tools[@]}"; then
+    cat "$work/${run/ /-}.log"
+    if [[ $(cat "$work/${run/ /-}.status" 2>/dev/null) == 0 ]]; then
         passed=$((passed + 1))
     else
         failed+=("$run")
