@@ -32,14 +32,19 @@ case_centred() {
 }
 extents_known() { [[ $(frame_extents) != "0 0 0 0" ]]; }
 
-# A close request leaves the game running and drawing.
-case_close_request() {
-    show_game "${CLOSE_ENV[@]}"
-    capture "$WORK/before.ppm"
-    close_request || fail "no close request reached the game"
-    expect_game_kept "a close request"
-    echo "a close request left the game running"
-}
+# Natively a close request leaves the game running and drawing. There the
+# request is the compositor's own Alt+F4, seen to arrive in the game's
+# Wayland log on its standard error, which the script's quiet end after
+# Escape forbids.
+if [[ $WAY == native ]]; then
+    case_close_request() {
+        show_game "${CLOSE_ENV[@]}"
+        capture "$WORK/before.ppm"
+        close_request || fail "no close request reached the game"
+        expect_game_kept "a close request"
+        echo "a close request left the game running"
+    }
+fi
 
 # F11 shows the picture on the whole screen at the largest 4:3, the
 # replay's frame; F11 again brings the window back to where it was.

@@ -1,5 +1,7 @@
-# Shared by the desktop tests (tests/desktops/run.sh): the game run on a
-# headless compositor, mutter, KWin or Weston, through its Xwayland or
+# Shared by the desktop tests (tests/desktops/run.sh, and the window tests'
+# desktop backend, tests/harness/window_desktop.sh, which gives these words
+# the window tests' names where they differ): the game run on a headless
+# compositor, mutter, KWin, Weston or openbox, through its Xwayland or
 # natively, and what the cases say to it in the window tests' words
 # (tests/harness/words.sh: fail, can, show_game, expect_quiet_end,
 # headless_frame...) over a few that each desktop and way implements

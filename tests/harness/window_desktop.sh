@@ -64,4 +64,5 @@ else
     WINDOW_PLACED_LATE="as the window manager frames it after it shows"
     size_hints() { on_desktop xprop -id "$WINDOW" WM_NORMAL_HINTS; }
     title_properties() { on_desktop xprop -id "$WINDOW" WM_NAME _NET_WM_NAME; }
+    close_request() { on_desktop "$WINDOW_REQUEST" close "$WINDOW" "$1" || fail "cannot send a close request"; }
 fi
