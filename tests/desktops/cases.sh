@@ -1,39 +1,21 @@
-# The desktop tests' cases, one body each, written in lib.sh's words; NEEDS
+# The cases of tests/window/cases.txt whose desktop column says "run": NEEDS
 # names the words each needs, and a case runs wherever its desktop and way
-# have them all. Each case starts and ends its own game; display_killed,
-# which ends the compositor, comes last.
+# have them all. A case is its script, on the window tests' desktop backend
+# (tests/harness/window_desktop.sh), unless a function case_NAME here stands
+# in for it, written in lib.sh's words. Each case starts and ends its own
+# game; display_lost, which ends the compositor, comes last.
 
-CASES=(size title centred picture close_request steer escape full_screen no_seat display_killed)
 declare -A NEEDS=(
-    [size]="geometry"
-    [title]="title"
+    [window]="geometry"
     [centred]="place geometry"
-    [picture]="picture geometry"
+    [first_frame]="picture geometry"
     [close_request]="close picture"
-    [steer]="keys picture geometry"
+    [hold_right]="keys picture geometry"
     [full_screen]="keys picture geometry"
     [escape]="keys geometry"
     [no_seat]="noseat"
-    [display_killed]="geometry"
+    [display_lost]="geometry"
 )
-
-# The window is 800 x 600.
-case_size() {
-    show_game
-    window_geometry
-    ((WINDOW_WIDTH == FRAME_WIDTH && WINDOW_HEIGHT == FRAME_HEIGHT)) ||
-        fail "the window is $WINDOW_WIDTH x $WINDOW_HEIGHT, not $FRAME_WIDTH x $FRAME_HEIGHT"
-    echo "the window is $WINDOW_WIDTH x $WINDOW_HEIGHT, its picture at ($WINDOW_X, $WINDOW_Y)"
-}
-
-# The window bears the game's title, whole.
-case_title() {
-    local title
-    show_game
-    title=$(window_title)
-    [[ $title == "$EXPECTED_TITLE" ]] || fail "the window's title is '$title', not '$EXPECTED_TITLE'"
-    echo "the title is '$title'"
-}
 
 # The picture the player sees sits at the centre of the screen, with the
 # window manager's decorations around it (above it, a title bar); where the
@@ -50,61 +32,19 @@ case_centred() {
 }
 extents_known() { [[ $(frame_extents) != "0 0 0 0" ]]; }
 
-# The first frame, and a later one, are the replay's off the lane lines.
-case_picture() {
-    show_game
-    "$FRAME_CHECK" same-off-lanes "$WORK/frame.ppm" "$WORK/expected.ppm" ||
-        fail "the first frame in the window is not the headless one"
-    wait_new_frame
-    "$FRAME_CHECK" same-off-lanes "$WORK/later.ppm" "$WORK/expected.ppm" ||
-        fail "a later frame of the idle run is not the headless one off the lane lines"
-    echo "the window shows the replay's frame, and goes on showing it as the cars move"
-}
-wait_new_frame() {
-    capture "$WORK/later.ppm"
-    until ! cmp -s "$WORK/frame.ppm" "$WORK/later.ppm"; do
-        process_alive "$GAME_PID" || fail "the game ended"
-        sleep 0.05
-        capture "$WORK/later.ppm"
-    done
-}
-
-# A close request leaves the game running and drawing.
-case_close_request() {
-    show_game "${CLOSE_ENV[@]}"
-    capture "$WORK/before.ppm"
-    close_request || fail "no close request reached the game"
-    expect_game_kept "a close request"
-    echo "a close request left the game running"
-}
-
-# Right held walks the dot right to the dead zone's edge, then the camera
-# follows; released, both stop.
-case_steer() {
-    local right_limit start_blocks moves=0 last_blocks
-    headless_frame "$WORK/right.ppm" 4400 "4000 R"
-    locate "$WORK/right.ppm"
-    right_limit=$DOT_X
-    show_game
-    start_blocks=$BLOCKS_X last_blocks=$BLOCKS_X
-    ((DOT_X == START_DOT_X)) || fail "the dot starts at $DOT_X, not $START_DOT_X"
-    key_press Right
-    local deadline=$(($(now_ms) + 15000))
-    until ((moves >= 2)); do
-        (($(now_ms) < deadline)) || fail "holding Right: after 15 s the dot is at $DOT_X, the camera moved $moves times"
-        capture "$WORK/frame.ppm"
-        locate "$WORK/frame.ppm"
-        [[ $DOT_X != none ]] || fail "holding Right: the dot disappeared"
-        ((DOT_X >= START_DOT_X && DOT_X <= right_limit)) || fail "holding Right: the dot is at $DOT_X"
-        ((DOT_X < right_limit && BLOCKS_X != start_blocks)) && fail "the camera moved before the dot reached $right_limit"
-        ((DOT_X == right_limit && BLOCKS_X != last_blocks)) && moves=$((moves + 1))
-        last_blocks=$BLOCKS_X
-    done
-    key_release Right
-    settle_picture "Right released"
-    [[ $SETTLED == stops ]] || fail "the picture goes on moving after Right was released"
-    echo "Right held walked the dot to $right_limit and moved the camera; released, both stopped"
-}
+# Natively a close request leaves the game running and drawing. There the
+# request is the compositor's own Alt+F4, seen to arrive in the game's
+# Wayland log on its standard error, which the script's quiet end after
+# Escape forbids.
+if [[ $WAY == native ]]; then
+    case_close_request() {
+        show_game "${CLOSE_ENV[@]}"
+        capture "$WORK/before.ppm"
+        close_request || fail "no close request reached the game"
+        expect_game_kept "a close request"
+        echo "a close request left the game running"
+    }
+fi
 
 # F11 shows the picture on the whole screen at the largest 4:3, the
 # replay's frame; F11 again brings the window back to where it was.
@@ -113,12 +53,12 @@ case_full_screen() {
     show_game
     window_geometry
     windowed="$WINDOW_X $WINDOW_Y $WINDOW_WIDTH $WINDOW_HEIGHT"
-    key_tap F11
+    key F11
     SHOWN=screen
     wait_until 10 "the full-screen picture" full_screen_picture "$(((SCREEN_WIDTH - picture_width) / 2))" "$picture_width" ||
         fail "after F11 the screen does not show the replay's frame at the largest 4:3: $(cat "$WORK/check.log")"
     echo "F11: the replay's frame fills $picture_width x $SCREEN_HEIGHT of the screen"
-    key_tap F11
+    key F11
     SHOWN=window
     wait_geometry "$windowed" "back from full screen"
     echo "F11 again: the window back at $windowed"
@@ -129,24 +69,15 @@ full_screen_picture() {
         "$FRAME_CHECK" same-off-lanes "$WORK/sampled.ppm" "$WORK/expected.ppm" >>"$WORK/check.log" 2>&1
 }
 
-# Escape ends the game with status 0 and nothing written.
-case_escape() {
-    show_game
-    key_tap Escape
-    wait_game_end 2000
-    expect_quiet_end 0 ""
-    echo "Escape ended the game with status 0"
-}
-
 # On a compositor with no seat the game does not crash: without X it ends as
 # without a display, with the report alone; with DISPLAY set it plays through
 # X11, and says why in one line.
 case_no_seat() {
-    game_start DISPLAY=
+    start_game DISPLAY=
     wait_game_end 10000
     expect_quiet_end 1 "$NO_DISPLAY_REPORT"
     echo "no seat, no X display: status 1 and the report alone"
-    game_start
+    start_game
     wait_until 15 "the game's window on Xwayland" find_x_window ||
         fail "no X window of the game showed within 15 s$(process_alive "$GAME_PID" || echo ": the game ended with $(wait "$GAME_PID"; echo $?)")"
     wait_until 5 "the game's line on the fallback" grep -q . "$WORK/game.err" || true
@@ -157,7 +88,7 @@ case_no_seat() {
 find_x_window() { [[ -n $(on_desktop xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null) ]]; }
 
 # The compositor killed: the game ends within a second with status 1 and one line.
-case_display_killed() {
+case_display_lost() {
     local killed
     show_game
     killed=$(now_ms)

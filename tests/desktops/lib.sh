@@ -1,13 +1,18 @@
-# Shared by the desktop tests (tests/desktops/run.sh): the game run on a
-# headless compositor, mutter, KWin or Weston, through its Xwayland or
-# natively, and what the cases say to it in a few words, each desktop and way
-# with its own implementation of them (tests/desktops/xwayland.sh and
-# native_*.sh):
+# Shared by the desktop tests (tests/desktops/run.sh, and the window tests'
+# desktop backend, tests/harness/window_desktop.sh, which gives these words
+# the window tests' names where they differ): the game run on a headless
+# compositor, mutter, KWin, Weston or openbox, through its Xwayland or
+# natively, and what the cases say to it in the window tests' words
+# (tests/harness/words.sh: fail, can, show_game, expect_quiet_end,
+# headless_frame...) over a few that each desktop and way implements
+# (tests/desktops/xwayland.sh and native_*.sh):
 #
-#   game_start [ENV...]   the game started on the compositor, the way's driver
-#   show_game [ENV...]    the same, then its window and first frame awaited
-#   key_tap KEY...        keys typed together (X keysym names: Escape, F11,
-#                         Right, Alt_L, F4), key_press KEY, key_release KEY
+#   start_game [ENV...]   the game started on the compositor, the way's driver
+#   wait_window           its window, or its picture, shown
+#   point_at_window       the keyboard's input goes to the window
+#   key KEY...            keys typed in turn, X keysym names, a chord joined
+#                         by + (Escape, F11, Right, Alt_L+F4); key_down KEY,
+#                         key_up KEY
 #   capture FILE          the window's 800 x 600 picture
 #   shown FILE            what the game shows: the window's picture, or in
 #                         full screen the whole screen
@@ -18,13 +23,11 @@
 #                         button or Alt+F4 does
 #   kill_display          kills the compositor
 #
-# A way lists in WORDS the words it has, and in WHY_NOT why it lacks the
-# others; a case names the words it needs, and is skipped, with why, where one
-# is lacking.
+# A way lists in BACKEND_LACKS the words it lacks, each with why; a case
+# names the words it needs, and is skipped, with why, where one is lacking,
+# and a check within a case that a way cannot make says so through `can`.
 
 set -euo pipefail
-
-source "$(dirname "${BASH_SOURCE[0]}")/../harness/wait.sh"
 
 SCREEN_WIDTH=1920
 SCREEN_HEIGHT=1080
@@ -32,20 +35,10 @@ FRAME_WIDTH=800
 FRAME_HEIGHT=600
 GAME_PID=
 KEYS_PID=
-KEYS_SENT=0
-declare -A WORDS WHY_NOT
-WHY_NOT[noseat]="the compositor offers a seat: the case is that of a compositor without one"
+BACKEND_NAME="$DESKTOP $WAY"
+declare -A BACKEND_LACKS=([noseat]="the compositor offers a seat: the case is that of a compositor without one")
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -n ${GAME_PID:-} && -s $WORK/game.err ]]; then
-        echo "the game's standard error:" >&2
-        cat -A "$WORK/game.err" >&2
-    fi
-    exit 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/../harness/frames.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../harness/words.sh"
 
 # end_process PID SIGNAL: ends one of our own processes, if it still runs, and reaps it.
 end_process() {
@@ -53,16 +46,17 @@ end_process() {
     [[ -n $1 ]] && wait "$1" 2>/dev/null || true
 }
 
-# game_start [ENV...]: the game in a clean environment, the compositor's and
+# start_game [ENV...]: the game in a clean environment, the compositor's and
 # the way's, with the sanitizers' options where they are set.
 SANITIZER_ENV=()
 for variable in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS; do
     [[ -z ${!variable:-} ]] || SANITIZER_ENV+=("$variable=${!variable}")
 done
-game_start() {
+start_game() {
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$WORK" "${SANITIZER_ENV[@]}" "${COMPOSITOR_ENV[@]}" "${WAY_ENV[@]}" "$@" \
         "$GAME" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
+    GAME_START_MS=$(now_ms)
     WINDOW=
 }
 
@@ -71,52 +65,34 @@ on_desktop() { env "${COMPOSITOR_ENV[@]}" "$@"; }
 
 # keys_helper_start COMMAND...: a program that types what it reads, a command
 # a line, and answers "ok" to each (tests/desktops/mutter_keys.py, kwin_keys);
-# returns once it says "ready".
+# returns once it says "ready". With KEYS_KEPT set it outlives each case's
+# game (a way starts it in way_begin and stops it in way_end), and the cases,
+# each in a subshell, count its answers in its output.
+# Its files are in KEYS_DIR.
+KEYS_KEPT=
 keys_helper_start() {
-    rm -f "$WORK/keys.in"
-    mkfifo "$WORK/keys.in"
-    on_desktop "$@" <"$WORK/keys.in" >"$WORK/keys.out" 2>"$WORK/keys.err" &
+    KEYS_DIR=$WORK
+    rm -f "$KEYS_DIR/keys.in"
+    mkfifo "$KEYS_DIR/keys.in"
+    on_desktop "$@" <"$KEYS_DIR/keys.in" >"$KEYS_DIR/keys.out" 2>"$KEYS_DIR/keys.err" &
     KEYS_PID=$!
-    exec 7>"$WORK/keys.in"
-    KEYS_SENT=0
-    wait_until 10 "the key helper to be ready" grep -qx ready "$WORK/keys.out" ||
-        fail "the key helper did not start: $(cat "$WORK/keys.err")"
+    exec 7>"$KEYS_DIR/keys.in"
+    wait_until 10 "the key helper to be ready" grep -qx ready "$KEYS_DIR/keys.out" ||
+        fail "the key helper did not start: $(cat "$KEYS_DIR/keys.err")"
 }
-keys_helper_answered() { (($(grep -cx ok "$WORK/keys.out") >= KEYS_SENT)); }
+keys_helper_answered() { (($(grep -cx ok "$KEYS_DIR/keys.out") >= $1)); }
 keys_helper_send() {
+    local answers
+    answers=$(grep -cx ok "$KEYS_DIR/keys.out") || true
     echo "$*" >&7
-    KEYS_SENT=$((KEYS_SENT + 1))
-    wait_until 5 "the key helper to type '$*'" keys_helper_answered || fail "cannot type: $(cat "$WORK/keys.err")"
+    wait_until 5 "the key helper to type '$*'" keys_helper_answered $((answers + 1)) ||
+        fail "cannot type: $(cat "$KEYS_DIR/keys.err")"
 }
 keys_helper_stop() {
     [[ -n $KEYS_PID ]] || return 0
     exec 7>&-
     end_process "$KEYS_PID" TERM
     KEYS_PID=
-}
-
-# show_game [ENV...]: the game started, its window shown and its first frame seen.
-show_game() {
-    game_start "$@"
-    wait_window
-    wait_frame
-}
-
-# The replay tool's frame after PASSES passes, with the keys the lines hold.
-headless_frame() {
-    local file=$1 passes=$2
-    shift 2
-    printf '%s\n' "$@" >"$WORK/keys.txt"
-    "$REPLAY" --passes "$passes" --keys "$WORK/keys.txt" --frame "$file" || fail "rizidi-replay failed"
-}
-
-# expect_quiet_end STATUS EXPECTED_STDERR
-expect_quiet_end() {
-    ((GAME_STATUS == $1)) || fail "the game ended with status $GAME_STATUS, not $1"
-    [[ ! -s $WORK/game.out ]] || fail "the game wrote to its standard output: $(head -c 200 "$WORK/game.out")"
-    printf '%s' "$2" >"$WORK/expected.err"
-    cmp -s "$WORK/game.err" "$WORK/expected.err" ||
-        fail "the game's standard error is '$(cat -A "$WORK/game.err")', not '$(cat -A "$WORK/expected.err")'"
 }
 
 # wait_geometry "X Y WIDTH HEIGHT" WHAT: the window takes that place within 10 s.
@@ -131,7 +107,7 @@ wait_geometry() {
 
 # game_cleanup: ends what a case started.
 game_cleanup() {
-    keys_helper_stop
+    [[ -n $KEYS_KEPT ]] || keys_helper_stop
     end_process "$GAME_PID" KILL
     GAME_PID=
 }

@@ -8,8 +8,8 @@
 # and the screen.
 
 WAY_ENV=(SDL_VIDEODRIVER=wayland)
-WHY_NOT[title]="the compositor tells no other client a window's title"
-WHY_NOT[place]="a Wayland client cannot place its own window: the compositor alone does"
+BACKEND_LACKS[title]="the compositor tells no other client a window's title"
+BACKEND_LACKS[place]="a Wayland client cannot place its own window: the compositor alone does"
 
 wait_window() {
     wait_until 15 "the game's picture on the screen" window_geometry ||
@@ -17,7 +17,8 @@ wait_window() {
 }
 
 # window_geometry: the picture's place, from the dot, once the picture there
-# is the replay's frame off the lane lines.
+# is the replay's frame off the lane lines (IDLE_FRAME, the replay's after
+# 4000 passes).
 window_geometry() {
     local x y
     screen "$WORK/screen.ppm" || return 1
@@ -25,7 +26,7 @@ window_geometry() {
     WINDOW_X=$((x - START_DOT_X)) WINDOW_Y=$((y - START_DOT_Y))
     ((WINDOW_X >= 0 && WINDOW_Y >= 0)) || return 1
     crop_screen "$WORK/screen.ppm" "$WORK/window.ppm" || return 1
-    "$FRAME_CHECK" same-off-lanes "$WORK/window.ppm" "$WORK/expected.ppm" >/dev/null 2>&1 || return 1
+    "$FRAME_CHECK" same-off-lanes "$WORK/window.ppm" "${IDLE_FRAME:-$WORK/expected.ppm}" >/dev/null 2>&1 || return 1
     WINDOW_WIDTH=$FRAME_WIDTH WINDOW_HEIGHT=$FRAME_HEIGHT
 }
 
@@ -35,12 +36,15 @@ crop_screen() {
 
 window_shown() { process_alive "$GAME_PID"; }
 
+# The compositor gives the new window the focus.
+point_at_window() { :; }
+
 # A native close request comes from the compositor's own binding, Alt+F4;
 # that it reached the game shows in libwayland's log of the events the game
 # took (WAYLAND_DEBUG, which the case starts the game with).
 CLOSE_ENV=(WAYLAND_DEBUG=client)
 close_request() {
-    key_tap Alt_L F4
+    key Alt_L+F4
     wait_until 5 "the compositor's close request in the game's Wayland log" \
         grep -q 'xdg_toplevel@[0-9]*\.close()' "$WORK/game.err"
 }
@@ -53,17 +57,22 @@ shown() {
     if [[ ${SHOWN:-window} == window ]]; then capture "$1"; else screen "$1" || fail "cannot capture the screen"; fi
 }
 
-key_tap() {
-    local codes=() name
-    for name in "$@"; do codes+=("${KEY_CODES[$name]}"); done
+# key KEY...: each typed in turn, a chord (Alt_L+F4) its keys together.
+key() {
+    local chord codes name names
     keys_ready
-    keys_helper_send tap "${codes[@]}"
+    for chord in "$@"; do
+        IFS=+ read -r -a names <<<"$chord"
+        codes=()
+        for name in "${names[@]}"; do codes+=("${KEY_CODES[$name]}"); done
+        keys_helper_send tap "${codes[@]}"
+    done
 }
-key_press() {
+key_down() {
     keys_ready
     keys_helper_send press "${KEY_CODES[$1]}"
 }
-key_release() {
+key_up() {
     keys_ready
     keys_helper_send release "${KEY_CODES[$1]}"
 }

@@ -4,7 +4,7 @@
 # prints it to KWin's log.
 
 source "$(dirname "${BASH_SOURCE[0]}")/native.sh"
-WORDS=([keys]=1 [picture]=1 [geometry]=1 [close]=1 [title]=1)
+unset 'BACKEND_LACKS[title]' # a KWin script tells it
 KEYS_HELPER=("$KWIN_KEYS")
 declare -A KEY_CODES=([Escape]=1 [F11]=87 [Right]=106 [Alt_L]=56 [F4]=62 [Return]=28)
 

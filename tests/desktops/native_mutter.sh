@@ -1,10 +1,12 @@
 # mutter natively: keys through its RemoteDesktop D-Bus API
 # (tests/desktops/mutter_keys.py), the screen through its ScreenCast API, a
 # cast kept for the whole run (tests/desktops/mutter_screen.py), each picture
-# one buffer of its PipeWire stream.
+# one buffer of its PipeWire stream. The keys' session is kept for the whole
+# run: mutter gives its seat a keyboard at a session's first key, and a
+# game that meets the keyboard only then may miss the key after it.
+KEYS_KEPT=1
 
 source "$(dirname "${BASH_SOURCE[0]}")/native.sh"
-WORDS=([keys]=1 [picture]=1 [geometry]=1 [close]=1)
 KEYS_HELPER=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_keys.py")
 declare -A KEY_CODES=([Escape]=0xff1b [F11]=0xffc8 [Right]=0xff53 [Alt_L]=0xffe9 [F4]=0xffc1 [Return]=0xff0d)
 CAST_PID=
@@ -19,8 +21,10 @@ way_begin() {
     wait_until 15 "mutter's screen cast" grep -q '^node ' "$WORK/cast.out" ||
         fail "mutter's screen cast did not start: $(cat "$WORK/cast.err")"
     CAST_NODE=$(sed -n 's/^node //p' "$WORK/cast.out")
+    keys_helper_start "${KEYS_HELPER[@]}"
 }
 way_end() {
+    keys_helper_stop
     [[ -n $CAST_PID ]] || return 0
     exec 8>&-
     end_process "$CAST_PID" TERM

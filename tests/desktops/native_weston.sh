@@ -3,9 +3,9 @@
 # what it does instead).
 
 source "$(dirname "${BASH_SOURCE[0]}")/native.sh"
-WORDS=([noseat]=1)
+unset 'BACKEND_LACKS[noseat]'
 for word in keys picture geometry title close place; do
-    WHY_NOT[$word]="Weston's headless backend offers no seat (no wl_seat): no key reaches a Wayland client, and the game declines to run natively there"
+    BACKEND_LACKS[$word]="Weston's headless backend offers no seat (no wl_seat): no key reaches a Wayland client, and the game declines to run natively there"
 done
 
 way_begin() { :; }

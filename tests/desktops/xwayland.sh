@@ -3,7 +3,6 @@
 # into with the X tools, as a player's X programs would be.
 
 WAY_ENV=(SDL_VIDEODRIVER=x11)
-WORDS=([keys]=1 [picture]=1 [geometry]=1 [title]=1 [close]=1 [place]=1)
 
 way_begin() { :; }
 way_end() { :; }
@@ -41,16 +40,15 @@ capture() { shown "$1"; }
 # Xwayland put it, and takes back any focus a client sets; an XTEST pointer
 # motion there aborts its Xwayland: keys reach the window under the pointer.
 point_at_window() { :; }
-key_tap() {
-    local IFS=+
+key() {
     point_at_window
-    on_desktop xdotool key "$*"
+    on_desktop xdotool key "$@"
 }
-key_press() {
+key_down() {
     point_at_window
-    on_desktop xdotool keydown "$1"
+    on_desktop xdotool keydown "$@"
 }
-key_release() { on_desktop xdotool keyup "$1"; }
+key_up() { on_desktop xdotool keyup "$@"; }
 
 window_title() { on_desktop xdotool getwindowname "$WINDOW"; }
 
@@ -66,6 +64,5 @@ frame_extents() {
 }
 
 if [[ $DESKTOP == weston ]]; then
-    unset 'WORDS[place]'
-    WHY_NOT[place]="Weston places an X window itself and ignores every place its client asks for (xdotool's windowmove as much as the game's)"
+    BACKEND_LACKS[place]="Weston places an X window itself and ignores every place its client asks for (xdotool's windowmove as much as the game's)"
 fi

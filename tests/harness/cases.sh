@@ -3,18 +3,18 @@
 #   window_cases BACKEND   a line for each case: "run|NAME|TOOLS|SECONDS|SCRIPT
 #                          ARGS..." or "skip|NAME|WHY"
 window_cases() {
-    local backend=$1 column line name tools script seconds x11 wayland wine verdict
+    local backend=$1 column line name tools script seconds x11 wayland wine desktop verdict
     case $backend in
-        x11 | wayland | wine) ;;
-        *) echo "window_cases: no backend '$backend' (x11, wayland or wine)" >&2; return 2 ;;
+        x11 | wayland | wine | desktop) ;;
+        *) echo "window_cases: no backend '$backend' (x11, wayland, wine or desktop)" >&2; return 2 ;;
     esac
     while IFS= read -r line; do
         [[ $line =~ ^[[:space:]]*(#|$) ]] && continue
-        IFS='|' read -r name tools script seconds x11 wayland wine <<<"$line"
-        for column in name tools script seconds x11 wayland wine; do
+        IFS='|' read -r name tools script seconds x11 wayland wine desktop <<<"$line"
+        for column in name tools script seconds x11 wayland wine desktop; do
             printf -v "$column" '%s' "$(sed 's/^[[:space:]]*//; s/[[:space:]]*$//' <<<"${!column}")"
         done
-        [[ -n $name && -n $wine ]] || { echo "window_cases: a line without every column: $line" >&2; return 1; }
+        [[ -n $name && -n $desktop && $desktop != *"|"* ]] || { echo "window_cases: a line without every column: $line" >&2; return 1; }
         verdict=${!backend}
         if [[ $verdict == run ]]; then
             echo "run|$name|$tools|$seconds|$script"

@@ -4,8 +4,14 @@
 #            RIZIDI_WINDOW_MANAGER names (a command line) (window_x11.sh);
 #   wine     the same with openbox, the game a Windows program under Wine in
 #            the prefix that WINEPREFIX names (window_x11.sh);
-#   wayland  a private headless sway per test (window_wayland.sh).
+#   wayland  a private headless sway per test (window_wayland.sh);
+#   desktop  the desktop that tests/desktops/run.sh keeps for its cases,
+#            mutter, KWin, Weston or openbox, through Xwayland or natively
+#            (window_desktop.sh).
 # Every wait polls for its condition up to a deadline.
+# The words below that every backend shares, fail, can, show_game,
+# expect_quiet_end, headless_frame and the rest, are words.sh's, which the
+# desktop tests (tests/desktops/) speak too.
 #
 # A test script sources this with its arguments: the paths of rizidi,
 # rizidi-replay, window_request and frame_check, then its own.
@@ -77,23 +83,14 @@ SCREEN_WIDTH=
 SCREEN_HEIGHT=
 declare -A BACKEND_LACKS=()
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [[ -n $GAME_PID && -s $WORK/game.err ]]; then
-        echo "the game's standard error:" >&2
-        cat -A "$WORK/game.err" >&2
-    fi
-    backend_fail_details >&2
-    exit 1
-}
-
-source "$HARNESS/wait.sh"
-source "$HARNESS/frames.sh"
+BACKEND_NAME=$RIZIDI_BACKEND
+source "$HARNESS/words.sh"
 case $RIZIDI_BACKEND in
     x11 | wine) source "$HARNESS/window_x11.sh" ;;
     wayland) source "$HARNESS/window_wayland.sh" ;;
+    desktop) source "$HARNESS/window_desktop.sh" ;;
     *)
-        echo "RIZIDI_BACKEND is '$RIZIDI_BACKEND': x11, wine or wayland" >&2
+        echo "RIZIDI_BACKEND is '$RIZIDI_BACKEND': x11, wine, wayland or desktop" >&2
         exit 2
         ;;
 esac
@@ -109,65 +106,6 @@ cleanup() {
 }
 trap cleanup EXIT
 backend_setup
-
-# has WORD: whether this backend has WORD.
-has() { [[ -z ${BACKEND_LACKS[$1]:-} ]]; }
-
-# can WORD WHAT: whether this backend has WORD; if not, prints what is
-# skipped and why.
-can() {
-    [[ -z ${BACKEND_LACKS[$1]:-} ]] && return 0
-    echo "skipped on $RIZIDI_BACKEND: $2 (${BACKEND_LACKS[$1]})"
-    return 1
-}
-
-# show_game [ENV ASSIGNMENTS...]: the game started, its window shown, its
-# first frame seen and the keyboard's input going to it.
-show_game() {
-    start_game "$@"
-    wait_window
-    wait_frame
-    point_at_window
-}
-
-# wait_new_frame FILE: a capture into FILE that differs from the one in FILE
-# now, so that a frame was shown since; the cars move in every frame.
-wait_new_frame() {
-    local deadline=$(($(now_ms) + 5000))
-    cp "$1" "$WORK/last-seen.ppm"
-    for ((;;)); do
-        capture "$1"
-        cmp -s "$1" "$WORK/last-seen.ppm" || return 0
-        process_alive "$GAME_PID" || fail "the game ended"
-        (($(now_ms) < deadline)) || fail "the window showed no new frame within 5 s"
-        sleep 0.01
-    done
-}
-
-# wait_until_ms T: returns once now_ms has reached T.
-wait_until_ms() { until (($(now_ms) >= $1)); do sleep 0.05; done; }
-
-# expect_quiet_end STATUS EXPECTED_STDERR: the game ended with STATUS, wrote
-# nothing to its standard output and exactly EXPECTED_STDERR to its standard
-# error stream.
-expect_quiet_end() {
-    ((GAME_STATUS == $1)) || fail "the game ended with status $GAME_STATUS, not $1"
-    [[ ! -s $WORK/game.out ]] || fail "the game wrote to its standard output: $(head -c 200 "$WORK/game.out")"
-    printf '%s' "$2" >"$WORK/expected.err"
-    cmp -s "$WORK/game.err" "$WORK/expected.err" ||
-        fail "the game's standard error is '$(cat -A "$WORK/game.err")', not '$(cat -A "$WORK/expected.err")'"
-}
-
-# press_escape_and_expect_exit: Escape ends the game with status 0 within a
-# second, with nothing on its standard streams; sets ESCAPE_TO_END_MS.
-press_escape_and_expect_exit() {
-    local sent
-    key Escape
-    sent=$(now_ms)
-    wait_game_end 1000
-    expect_quiet_end 0 ""
-    ESCAPE_TO_END_MS=$((GAME_END_MS - sent))
-}
 
 # escape_cycles N: N start-and-Escape cycles in a row, each ending with status
 # 0 within a second, Escape pressed as soon as the window shows (often still
@@ -185,15 +123,6 @@ escape_cycles() {
         ((ESCAPE_TO_END_MS > slowest)) && slowest=$ESCAPE_TO_END_MS
     done
     echo "$1 start-and-Escape cycles ended with status 0, the slowest $slowest ms after its Escape"
-}
-
-# headless_frame FILE PASSES [KEY SCRIPT LINES...]: the replay tool's frame
-# after PASSES passes, with the keys the lines hold.
-headless_frame() {
-    local file=$1 passes=$2
-    shift 2
-    printf '%s\n' "$@" >"$WORK/keys.txt"
-    "$REPLAY" --passes "$passes" --keys "$WORK/keys.txt" --frame "$file" || fail "rizidi-replay failed"
 }
 
 rss_kib() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }

@@ -51,11 +51,11 @@ echo "holding $key (NumLock $numlock): the dot went right from $DOT_START_X to $
 
 key_up "$key"
 # Once the release has been seen the picture stops moving: the dot and the
-# outlines stay where they are in captures a few passes apart.
+# outlines stay where they are in four captures in a row, a few passes apart.
 deadline=$(($(now_ms) + 5000))
 capture "$WORK/frame.ppm"
 locate "$WORK/frame.ppm"
-for ((still = 0; still < 3;)); do
+for ((still = 0; still < 4;)); do
     (($(now_ms) < deadline)) || fail "the camera kept moving after $key was released"
     sleep 0.1
     previous=$BLOCKS_X
