@@ -47,7 +47,8 @@ if [[ $WAY == native ]]; then
 fi
 
 # F11 shows the picture on the whole screen at the largest 4:3, the
-# replay's frame; F11 again brings the window back to where it was.
+# replay's frame; F11 again brings the window back to where it was, where
+# Right still steers and Escape ends the game.
 case_full_screen() {
     local windowed picture_width=$((SCREEN_HEIGHT * 4 / 3))
     show_game
@@ -62,6 +63,20 @@ case_full_screen() {
     SHOWN=window
     wait_geometry "$windowed" "back from full screen"
     echo "F11 again: the window back at $windowed"
+    wait_frame
+    local start_x=$DOT_X
+    key_down Right
+    wait_until 10 "the dot steered right of $start_x" dot_right_of "$start_x" ||
+        fail "back from full screen Right did not move the dot from $start_x"
+    key_up Right
+    echo "back from full screen Right moved the dot from $start_x to $DOT_X"
+    press_escape_and_expect_exit
+    echo "back from full screen Escape ended the game with status 0"
+}
+dot_right_of() {
+    capture "$WORK/frame.ppm"
+    locate "$WORK/frame.ppm"
+    [[ $DOT_X != none ]] && ((DOT_X > $1))
 }
 full_screen_picture() {
     shown "$WORK/screen-shown.ppm"

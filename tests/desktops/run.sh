@@ -91,7 +91,7 @@ run_case() {
 # as the defect it is and fails nothing; its passing fails the run, so that
 # the entry goes.
 declare -A KNOWN_DEFECTS=(
-    ["weston xwayland full_screen"]="back from full screen Weston puts the window's frame 32 px up and left of where it was, and ignores every place an X client asks for, so the game cannot put it back"
+    ["weston xwayland full_screen"]="back from full screen Weston puts the window's frame 32 px up and left of where it was, and ignores every place an X client asks for, so the game cannot put it back; and Xwayland's pointer is then left outside the window, where the focus follows it, so keys go to the root window until the pointer moves"
 )
 
 passed=() failed=() skipped=() known=()
