@@ -33,11 +33,11 @@ fi
 # CPU share is measured against, in a window and in full screen;
 # tests/keyboard_source_test.cpp, pointer_source_test.cpp and
 # desktop_window_test.cpp make SDL's events and surfaces for the SDL
-# displays' input and window;
+# displays' input and window, with the events they share (tests/sdl_events.h);
 # the pads' tests (tests/pad_source_test.cpp, tests/virtual_pad.*,
 # tests/pads/) plug in SDL's virtual pads.
 echo "== SDL headers outside platform/"
-if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v -e '^platform/' -e '^tools/measure/present_floor\.cpp$' -e '^tools/measure/full_screen_floor\.cpp$' -e '^tools/measure/floor_loop\.h$' -e '^tests/keyboard_source_test\.cpp$' -e '^tests/pointer_source_test\.cpp$' -e '^tests/desktop_window_test\.cpp$' -e '^tests/pad_source_test\.cpp$' -e '^tests/virtual_pad\.' -e '^tests/pads/'); then
+if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2/)?SDL' -- $(printf '%s\n' "${sources[@]}" | grep -v -e '^platform/' -e '^tools/measure/present_floor\.cpp$' -e '^tools/measure/full_screen_floor\.cpp$' -e '^tools/measure/floor_loop\.h$' -e '^tests/keyboard_source_test\.cpp$' -e '^tests/pointer_source_test\.cpp$' -e '^tests/desktop_window_test\.cpp$' -e '^tests/sdl_events\.h$' -e '^tests/pad_source_test\.cpp$' -e '^tests/virtual_pad\.' -e '^tests/pads/'); then
     echo "only platform/ (and the present-only floor programs, the SDL input's and the pads' tests) may include SDL" >&2
     failed+=(sdl-includes)
 fi

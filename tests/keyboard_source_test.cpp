@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include "tests/sdl_events.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ SDL_Event text_typed(const char* text) {
     SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     SDL_strlcpy(event.text.text, text, sizeof event.text.text);
-    return event;
-}
-
-SDL_Event window_event(SDL_WindowEventID what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
     return event;
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "tests/sdl_events.h"
 #include "tests/virtual_pad.h"
 
 namespace {
@@ -40,13 +41,6 @@ int device_of(SDL_JoystickID id) {
         if (SDL_JoystickGetDeviceInstanceID(device) == id) return device;
     }
     return -1;
-}
-
-SDL_Event focus_event(SDL_WindowEventID what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
 }
 
 // SDL's game controllers, with virtual pads to plug in; the pads' events are
@@ -230,7 +224,7 @@ TEST_F(PadSourceTest, FocusChangeReleasesUntilLetGo) {
         take(button_event(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));
         stick(pad, 0, -30000);
         ASSERT_EQ(pad_source_held(pads), kHeldRight | kHeldUp) << what;
-        take(focus_event(change));
+        take(window_event(change));
         EXPECT_EQ(pad_source_held(pads), 0u) << what;
         stick(pad, 2000, -31000);
         EXPECT_EQ(pad_source_held(pads), 0u) << what << ": the stick still up";

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/player.h"
+#include "tests/sdl_events.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ SDL_Event motion(int x, int y, Uint32 buttons) {
     event.motion.state = buttons;
     event.motion.x = x;
     event.motion.y = y;
-    return event;
-}
-
-SDL_Event window_event(SDL_WindowEventID what) {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
     return event;
 }
 

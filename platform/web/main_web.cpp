@@ -67,8 +67,6 @@ void take_events() {
 }
 
 void warm_up_slice() {
-    // The canvas takes its pixels red first, and so the game draws them.
-    canvas_set_colour_order(loop.canvas, ColourOrder::red_first);
     const double slice_end = emscripten_get_now() + kWarmUpSliceMs;
     do {
         const AfterPass after = main_loop_pass(loop, held_directions());
@@ -120,6 +118,8 @@ void tick() {
                 emscripten_cancel_main_loop();
                 emscripten_force_exit(error);
             }
+            // The canvas takes its pixels red first, and so the game draws them.
+            canvas_set_colour_order(loop.canvas, ColourOrder::red_first);
             stage = Stage::start_input;
             return;
         }
