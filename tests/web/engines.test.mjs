@@ -18,6 +18,7 @@ import {
   assertFits,
   checkWalk,
   countKeyEvents,
+  deadlineMs,
   fakeGamepads,
   holdAtFrame,
   keptFiles,
@@ -196,13 +197,21 @@ for (const name of engineNames) {
           await page.click("#fullscreen");
           const inFullScreen = () => (document.fullscreenElement ?? document.webkitFullscreenElement)?.id === "stage";
           await waitFor(page, inFullScreen, "full screen");
-          await waitFor(page, () => {
-            const { width } = document.getElementById("canvas").getBoundingClientRect();
-            return Math.abs(width - Math.min(innerWidth, (innerHeight * 4) / 3)) <= 1;
-          }, "the picture at the screen's size");
-          const full = await layoutOf(page);
-          const [width] = largest43(full.viewport.width, full.viewport.height);
-          assert.ok(Math.abs(full.canvas.width - width) <= 1, `in full screen the canvas is ${full.canvas.width} wide`);
+          // The engine may size the page in steps as it goes full screen
+          // (WebKit under a window manager): the layout is read until it
+          // fits the viewport it is read with, or the deadline passes.
+          const fitsItsViewport = (layout) =>
+            Math.abs(layout.canvas.width - largest43(layout.viewport.width, layout.viewport.height)[0]) <= 1;
+          const deadline = Date.now() + deadlineMs;
+          let full = await layoutOf(page);
+          while (!fitsItsViewport(full) && Date.now() < deadline) {
+            await new Promise((settle) => setTimeout(settle, 20));
+            full = await layoutOf(page);
+          }
+          assert.ok(
+            fitsItsViewport(full),
+            `in full screen the canvas is ${full.canvas.width} wide in a viewport of ${full.viewport.width} x ${full.viewport.height}`,
+          );
           await page.keyboard.press("Escape");
           await waitFor(page, () => !(document.fullscreenElement ?? document.webkitFullscreenElement), "full screen left");
           const drawn = await page.evaluate(() => Module.framesDrawn);
