@@ -10,6 +10,7 @@ add_library(rizidi_display_sdl STATIC
   platform/windows_dpi.cpp
   platform/wayland_seat.cpp
   platform/wine_full_screen.cpp
+  platform/x11_place.cpp
   ${rizidi_sdl_sources})
 target_link_libraries(rizidi_display_sdl PUBLIC rizidi_display_core SDL2::SDL2)
 rizidi_warnings(rizidi_display_sdl)

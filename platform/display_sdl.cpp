@@ -25,6 +25,9 @@ struct DesktopWindow {
     WindowPlace place;  // where the picture goes: centred, or back where it was before full screen
 };
 
+constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+constexpr int kTitleSize = 256;
+
 DesktopWindow desktop;
 
 bool is_full_screen() { return (SDL_GetWindowFlags(desktop.window) & SDL_WINDOW_FULLSCREEN) != 0; }
@@ -50,11 +53,30 @@ void take_quit(KeyQueue& keys) {
     sdl_end_for_lost_display();
 }
 
+// A window manager that ignores moves leaves the window back from full
+// screen out of its place: the window is made anew there, with the old one's
+// title and picture (platform/sdl_window.h).
+void remake_window_in_place() {
+    char title[kTitleSize];
+    SDL_strlcpy(title, SDL_GetWindowTitle(desktop.window), sizeof title);
+    presenter_drop_surface(desktop.presenter);
+    SDL_DestroyWindow(desktop.window);
+    int x = 0, y = 0;
+    sdl_place_for_new_window(desktop.place, x, y);
+    desktop.window = sdl_create_window(desktop.made.width, desktop.made.height, kWindowFlags, x, y);
+    if (desktop.window == nullptr || SDL_GetWindowSurface(desktop.window) == nullptr) sdl_end_for_lost_display();
+    sdl_place_made(desktop.window, desktop.place);
+    SDL_SetWindowTitle(desktop.window, title);
+    take_new_surface();
+}
+
 void take_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_EXPOSED: desktop.expose_pending = true; break;
         // A window manager that put the window elsewhere than asked is asked again (platform/sdl_window.h).
-        case SDL_WINDOWEVENT_MOVED: sdl_place_moved(desktop.window, desktop.place, event.data1, event.data2); break;
+        case SDL_WINDOWEVENT_MOVED:
+            if (sdl_place_moved(desktop.window, desktop.place, event.data1, event.data2)) remake_window_in_place();
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keep_full_screen_size(desktop.full_screen_resizes, desktop.window, event);
             take_new_surface();
@@ -92,11 +114,16 @@ bool sdl_display_start_video() {
 Frame* display_open() {
     if (desktop.window != nullptr || !sdl_display_start_video()) return nullptr;
     desktop.made = window_size_for_desktop(desktop.driver);
-    desktop.window = sdl_create_window(desktop.made.width, desktop.made.height, SDL_WINDOW_ALLOW_HIGHDPI);
+    desktop.place = WindowPlace{};
+    desktop.window = sdl_create_window(desktop.made.width, desktop.made.height, kWindowFlags);
     // An X window manager places the decorated frame where SDL centred the
     // window, the picture below the centre: the picture is centred instead.
-    if (desktop.window != nullptr && std::strcmp(desktop.driver, "x11") == 0) {
-        sdl_place_centred(desktop.window, desktop.place);
+    if (desktop.window != nullptr) {
+        if (std::strcmp(desktop.driver, "x11") == 0) {
+            sdl_place_centred(desktop.window, desktop.place);
+        } else {
+            sdl_place_made(desktop.window, desktop.place);
+        }
     }
     if (desktop.window == nullptr || SDL_GetWindowSurface(desktop.window) == nullptr) {
         display_close();

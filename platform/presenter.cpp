@@ -46,10 +46,16 @@ Presentation presentation_for(const SDL_Surface* surface, bool full_screen, int 
     return Presentation::top_left;
 }
 
-void presenter_take_surface(Presenter& presenter, SDL_Window* window, bool full_screen, int width, int height) {
+// The picture drawn into a surface that is about to go is kept in the
+// presenter's own frame.
+static void keep_picture(Presenter& presenter) {
     if (presenter.frame != nullptr && presenter.frame != &presenter.own_frame) {
         presenter.own_frame = *presenter.frame;
     }
+}
+
+void presenter_take_surface(Presenter& presenter, SDL_Window* window, bool full_screen, int width, int height) {
+    keep_picture(presenter);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     const Presentation presentation = presentation_for(surface, full_screen, width, height);
     presenter.layout.presentation = presentation;
@@ -71,6 +77,7 @@ void presenter_take_surface(Presenter& presenter, SDL_Window* window, bool full_
 }
 
 void presenter_drop_surface(Presenter& presenter) {
+    keep_picture(presenter);
     presenter.frame = &presenter.own_frame;
     presenter.layout = PictureLayout{Presentation::top_left, 0, 0, 0, 0};
 }

@@ -35,8 +35,9 @@ Presentation presentation_for(const SDL_Surface* surface, bool full_screen, int 
 // then on.
 void presenter_take_surface(Presenter& presenter, SDL_Window* window, bool full_screen, int width, int height);
 
-// Forgets the surface, whose window is closing: the game draws into the
-// presenter's own frame until the next surface.
+// Forgets the surface, whose window is closing, keeping the picture drawn
+// there: the game draws into the presenter's own frame until the next
+// surface.
 void presenter_drop_surface(Presenter& presenter);
 
 // Shows the picture in the window, all of it when whole (the window asks to

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/wayland_seat.h"
+#include "platform/xlib_name.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ bool is_invisible_driver(const char* driver) {
 }
 
 #ifdef SDL_VIDEO_DRIVER_X11
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC
-constexpr const char* kXlibName = SDL_VIDEO_DRIVER_X11_DYNAMIC;
-#else
-constexpr const char* kXlibName = "libX11.so.6";
-#endif
-
 // Xlib's display is opaque here: its I/O error handler takes it as a pointer.
 using XlibIoErrorHandler = int (*)(void* display);
 using XlibSetIoErrorHandler = XlibIoErrorHandler (*)(XlibIoErrorHandler handler);

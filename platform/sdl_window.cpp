@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-SDL_Window* sdl_create_window(int width, int height, Uint32 flags) {
-    SDL_Window* window =
-        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN | flags);
+#include "platform/x11_place.h"
+
+SDL_Window* sdl_create_window(int width, int height, Uint32 flags, int x, int y) {
+    SDL_Window* window = SDL_CreateWindow("", x, y, width, height, SDL_WINDOW_SHOWN | flags);
     if (window == nullptr) return nullptr;
     sdl_limit_window_size(window, width, height);
     return window;
@@ -59,7 +60,23 @@ static void ask_place(SDL_Window* window, WindowPlace& place, int x, int y) {
     SDL_SetWindowPosition(window, x, y);
 }
 
+// Where the picture is on the screen: the X server's word where it has one.
+static bool place_now(SDL_Window* window, int& x, int& y) {
+    if (x11_picture_place(window, x, y)) return true;
+    SDL_GetWindowPosition(window, &x, &y);
+    return false;
+}
+
+void sdl_place_made(SDL_Window* window, WindowPlace& place) {
+    SDL_GetWindowPosition(window, &place.made_x, &place.made_y);
+    place.asked_x = place.made_x;
+    place.asked_y = place.made_y;
+    place.moves_left = 0;
+    place.restoring = false;
+}
+
 void sdl_place_centred(SDL_Window* window, WindowPlace& place) {
+    sdl_place_made(window, place);
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return;
     int width = 0, height = 0, top = 0;
@@ -69,29 +86,34 @@ void sdl_place_centred(SDL_Window* window, WindowPlace& place) {
     place.y = std::max(bounds.y + (bounds.h - height) / 2, bounds.y + top);
     place.moves_left = kPlaceMoves;
     // SDL made the window there: what the window manager does with it comes as a move.
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window, &x, &y);
-    place.asked_x = x;
-    place.asked_y = y;
-    if (x != place.x || y != place.y) ask_place(window, place, place.x, place.y);
+    if (place.made_x != place.x || place.made_y != place.y) ask_place(window, place, place.x, place.y);
 }
 
 void sdl_place_remember(SDL_Window* window, WindowPlace& place) {
-    SDL_GetWindowPosition(window, &place.x, &place.y);
+    place_now(window, place.x, place.y);
+    if (!place.shift_known) {
+        place.shift_x = place.x - place.made_x;
+        place.shift_y = place.y - place.made_y;
+        place.shift_known = true;
+    }
     place.moves_left = 0;
+    place.restoring = false;
 }
 
 void sdl_place_restore(SDL_Window* window, WindowPlace& place) {
     place.moves_left = kPlaceMoves;
+    place.restoring = true;
     ask_place(window, place, place.x, place.y);
 }
 
-void sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y) {
-    if (place.moves_left <= 0) return;
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+bool sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y) {
+    if (place.moves_left <= 0) return false;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return false;
+    const bool from_server = place_now(window, x, y);
     if (x == place.x && y == place.y) {
         place.moves_left = 0;
-        return;
+        place.restoring = false;
+        return false;
     }
     // SDL asks for the picture's place, its frame around it, once the window
     // manager has told the frame's size: the wanted place itself first, then
@@ -103,6 +125,19 @@ void sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y) {
     } else {
         ask_place(window, place, place.asked_x + place.x - x, place.asked_y + place.y - y);
     }
+    // SDL has given the window manager a moment to make the move: a window
+    // back from full screen that has not moved at all will not be moved.
+    int now_x = x, now_y = y;
+    if (!from_server || !place.restoring || !place_now(window, now_x, now_y)) return false;
+    if (now_x != x || now_y != y) return false;
+    place.moves_left = 0;
+    place.restoring = false;
+    return true;
+}
+
+void sdl_place_for_new_window(const WindowPlace& place, int& x, int& y) {
+    x = place.x - place.shift_x;
+    y = place.y - place.shift_y;
 }
 
 void sdl_leave_full_screen(SDL_Window* window, int width, int height, WindowPlace& place) {

@@ -67,6 +67,7 @@ way_begin
 # (tests/harness/window_desktop.sh).
 {
     declare -p DESKTOP WAY SCREEN_DOT KWIN_KEYS COMPOSITOR_PID COMPOSITOR_ENV COMPOSITOR_LOG
+    [[ -z ${SEAT_DISPLAY:-} ]] || declare -p SEAT_DISPLAY
     [[ -z ${CAST_NODE:-} ]] || declare -p CAST_NODE
     [[ -z ${KEYS_PID:-} ]] || declare -p KEYS_PID KEYS_DIR
 } >"$WORK/desktop.state"
@@ -90,9 +91,7 @@ run_case() {
 # Defects still open, each with why: the case runs, its failure is reported
 # as the defect it is and fails nothing; its passing fails the run, so that
 # the entry goes.
-declare -A KNOWN_DEFECTS=(
-    ["weston xwayland full_screen"]="back from full screen Weston puts the window's frame 32 px up and left of where it was, and ignores every place an X client asks for, so the game cannot put it back; and Xwayland's pointer is then left outside the window, where the focus follows it, so keys go to the root window until the pointer moves"
-)
+declare -A KNOWN_DEFECTS=()
 
 passed=() failed=() skipped=() known=()
 for name in "${CASES[@]}"; do

@@ -3,6 +3,10 @@
 # into with the X tools, as a player's X programs would be.
 
 WAY_ENV=(SDL_VIDEODRIVER=x11)
+# Weston through its X11 backend, whose seat is a player's keyboard and
+# pointer (tests/harness/weston.sh): without one its X window manager never
+# gives an X window the focus.
+WESTON_SEAT=1
 
 way_begin() { :; }
 way_end() { :; }
@@ -17,9 +21,12 @@ find_window() {
     [[ -n $WINDOW ]]
 }
 
+# A window the game made anew (back from full screen under Weston) is found
+# again.
 window_geometry() {
     local info
-    info=$(on_desktop xwininfo -id "$WINDOW") || return 1
+    info=$(on_desktop xwininfo -id "$WINDOW" 2>/dev/null) ||
+        { find_window && info=$(on_desktop xwininfo -id "$WINDOW"); } || return 1
     WINDOW_X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
     WINDOW_Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
     WINDOW_WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
@@ -35,20 +42,20 @@ shown() {
 }
 capture() { shown "$1"; }
 
-# mutter and KWin give the new window the focus. Weston's X window manager,
-# without a seat, leaves the focus to follow the pointer, which stays where
-# Xwayland put it, and takes back any focus a client sets; an XTEST pointer
-# motion there aborts its Xwayland: keys reach the window under the pointer.
+# The compositors give the new window the focus. Keys go through Weston's
+# seat where it has one, as a player's do; elsewhere XTEST types them into
+# the X server. Neither needs the pointer on the window.
 point_at_window() { :; }
-key() {
-    point_at_window
-    on_desktop xdotool key "$@"
+typing() {
+    if [[ -n ${SEAT_DISPLAY:-} ]]; then
+        DISPLAY=$SEAT_DISPLAY xdotool "$@"
+    else
+        on_desktop xdotool "$@"
+    fi
 }
-key_down() {
-    point_at_window
-    on_desktop xdotool keydown "$@"
-}
-key_up() { on_desktop xdotool keyup "$@"; }
+key() { typing key "$@"; }
+key_down() { typing keydown "$@"; }
+key_up() { typing keyup "$@"; }
 
 window_title() { on_desktop xdotool getwindowname "$WINDOW"; }
 

@@ -1,18 +1,32 @@
-# Sourced: Weston, headless with its Xwayland. It never idles (a Weston idle
-# for 300 s stops repainting) and runs with --debug, which lets
-# weston-screenshooter take its pictures. Its headless backend offers no seat
-# to Wayland clients. See compositor.sh for what weston_start sets.
+# Sourced: Weston with its Xwayland. It never idles (a Weston idle for 300 s
+# stops repainting) and runs with --debug, which lets weston-screenshooter
+# take its pictures. With WESTON_SEAT unset it runs headless, and its
+# headless backend offers Wayland clients no seat; with WESTON_SEAT=1 it runs
+# in a window of an X server of its own, through its X11 backend, whose
+# keyboard and pointer are its seat, as a player's devices are: SEAT_DISPLAY
+# names that X server, where xdotool types into Weston's seat. See
+# compositor.sh for what weston_start sets.
 
 source "$(dirname "${BASH_SOURCE[0]}")/compositor.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+SEAT_DISPLAY=
 
 # weston_start DIR WIDTH HEIGHT
 weston_start() {
-    local dir=$1 width=$2 height=$3
+    local dir=$1 width=$2 height=$3 backend=(--backend=headless-backend.so)
     compositor_runtime "$dir"
     COMPOSITOR_ENV=(XDG_RUNTIME_DIR="$dir/runtime")
     COMPOSITOR_LOG=$dir/weston.log
-    env "${COMPOSITOR_ENV[@]}" weston --backend=headless-backend.so --idle-time=0 --xwayland --debug \
-        --width="$width" --height="$height" --socket=wayland-desk --log="$COMPOSITOR_LOG" >"$dir/weston.out" 2>&1 &
+    if [[ -n ${WESTON_SEAT:-} ]]; then
+        xvfb_start "${width}x${height}x24" "$dir/seat-xvfb.log" || return 1
+        COMPOSITOR_HELPERS+=("$XVFB_PID")
+        SEAT_DISPLAY=$XVFB_DISPLAY
+        backend=(--backend=x11-backend.so --use-pixman --output-count=1)
+    fi
+    env "${COMPOSITOR_ENV[@]}" ${SEAT_DISPLAY:+DISPLAY="$SEAT_DISPLAY"} weston "${backend[@]}" --idle-time=0 \
+        --xwayland --debug --width="$width" --height="$height" --socket=wayland-desk --log="$COMPOSITOR_LOG" \
+        >"$dir/weston.out" 2>&1 &
     COMPOSITOR_PID=$!
     wait_until 20 "Weston's X display" grep -qs 'xserver listening on display' "$COMPOSITOR_LOG" || return 1
     X_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$COMPOSITOR_LOG" | head -n1)
@@ -22,4 +36,7 @@ weston_start() {
     wait_until 20 "Weston's Xwayland on $X_DISPLAY" compositor_x_ready
 }
 
-weston_stop() { compositor_end "$1"; }
+weston_stop() {
+    compositor_end "$1"
+    SEAT_DISPLAY=
+}
