@@ -4,8 +4,9 @@
 # natively, with the compositor's (and its Xwayland's) beside it: user and
 # system time from /proc/PID/stat over CPU_SHARE_SECONDS (default 10) of wall
 # time, once the first frame shows, nothing else talking to the compositor
-# (mutter's screen cast ended, no key helper). Weston natively offers no seat, so the
-# game runs there through its Xwayland, as it does on its own.
+# (mutter's screen cast ended, no key helper). Weston runs in an X server of
+# its own, through its X11 backend (its seat that server's keyboard): the
+# compositor's share counts that X server too, which shows Weston's output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${CPU_SHARE_SECONDS:-10}
@@ -24,8 +25,7 @@ for desktop in mutter kwin weston; do
             KWIN_KEYS=build/tests/desktops/kwin_keys
             source tests/desktops/lib.sh
             source tests/harness/$DESKTOP.sh
-            if [[ $WAY == native && $DESKTOP != weston ]]; then source tests/desktops/native_$DESKTOP.sh; else source tests/desktops/xwayland.sh; fi
-            [[ $WAY == native ]] && WAY_ENV=(SDL_VIDEODRIVER=wayland)
+            if [[ $WAY == native ]]; then source tests/desktops/native_$DESKTOP.sh; else source tests/desktops/xwayland.sh; fi
             source tests/harness/figures.sh
             WORK=$(mktemp -d "${TMPDIR:-/tmp}/rizidi-desktop-cpu.XXXXXX")
             trap "game_cleanup; way_end; ${DESKTOP}_stop TERM; rm -rf \"\$WORK\"" EXIT
@@ -40,14 +40,12 @@ for desktop in mutter kwin weston; do
             servers=("$COMPOSITOR_PID")
             xw=$(compositor_xwayland_pid)
             [[ -n $xw ]] && servers+=("$xw")
+            [[ -n ${SEAT_DISPLAY:-} ]] && servers+=("${COMPOSITOR_HELPERS[@]}")
             g0=$(cpu_ticks "$GAME_PID") s0=$(cpu_ticks "${servers[@]}") t0=$(date +%s.%N)
             sleep "$seconds"
             g1=$(cpu_ticks "$GAME_PID") s1=$(cpu_ticks "${servers[@]}") t1=$(date +%s.%N)
-            label=$WAY
-            [[ $DESKTOP == weston && $WAY == native ]] && label="native*"
-            awk -v d="$DESKTOP" -v w="$label" -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v hz="$hz" -v a="$t0" -v b="$t1" \
+            awk -v d="$DESKTOP" -v w="$WAY" -v g=$((g1 - g0)) -v s=$((s1 - s0)) -v hz="$hz" -v a="$t0" -v b="$t1" \
                 "BEGIN { printf \"%-8s %-9s %12.1f %18.1f\n\", d, w, 100 * g / hz / (b - a), 100 * s / hz / (b - a) }"
         ' _ "$desktop" "$way" "$seconds" "$clock_ticks"
     done
 done
-echo "* Weston offers no seat natively: the game went through its Xwayland, as it says on its standard error stream"

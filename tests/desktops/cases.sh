@@ -88,6 +88,7 @@ full_screen_picture() {
 # without a display, with the report alone; with DISPLAY set it plays through
 # X11, and says why in one line.
 case_no_seat() {
+    no_seat_compositor
     start_game DISPLAY=
     wait_game_end 10000
     expect_quiet_end 1 "$NO_DISPLAY_REPORT"

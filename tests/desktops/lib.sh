@@ -37,6 +37,9 @@ GAME_PID=
 KEYS_PID=
 BACKEND_NAME="$DESKTOP $WAY"
 declare -A BACKEND_LACKS=([noseat]="the compositor offers a seat: the case is that of a compositor without one")
+# The compositor the no_seat case meets: the one kept for every case, unless
+# a way starts one without a seat for it.
+no_seat_compositor() { :; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../harness/words.sh"
 
