@@ -71,5 +71,5 @@ frame_extents() {
 }
 
 if [[ $DESKTOP == weston ]]; then
-    BACKEND_LACKS[place]="Weston places an X window itself and ignores every place its client asks for (xdotool's windowmove as much as the game's)"
+    BACKEND_LACKS[place]="Weston ignores every move asked for an X window once made (xdotool's windowmove as much as the game's), and puts the picture of a new one right of and below where it is made by its frame's size, which it tells no client"
 fi
