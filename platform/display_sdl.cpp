@@ -60,6 +60,9 @@ void remake_window_in_place() {
     char title[kTitleSize];
     SDL_strlcpy(title, SDL_GetWindowTitle(desktop.window), sizeof title);
     presenter_drop_surface(desktop.presenter);
+    // Keys typed while SDL waited on the window manager are the old window's:
+    // taken now, before it goes, they are kept.
+    SDL_PumpEvents();
     SDL_DestroyWindow(desktop.window);
     int x = 0, y = 0;
     sdl_place_for_new_window(desktop.place, x, y);
@@ -75,11 +78,12 @@ void take_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED: desktop.expose_pending = true; break;
         // A window manager that put the window elsewhere than asked is asked again (platform/sdl_window.h).
         case SDL_WINDOWEVENT_MOVED:
-            if (sdl_place_moved(desktop.window, desktop.place, event.data1, event.data2)) remake_window_in_place();
+            if (sdl_place_check(desktop.window, desktop.place)) remake_window_in_place();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keep_full_screen_size(desktop.full_screen_resizes, desktop.window, event);
             take_new_surface();
+            if (sdl_place_check(desktop.window, desktop.place)) remake_window_in_place();
             break;
         default: break;
     }

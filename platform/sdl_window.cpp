@@ -60,15 +60,22 @@ static void ask_place(SDL_Window* window, WindowPlace& place, int x, int y) {
     SDL_SetWindowPosition(window, x, y);
 }
 
-// Where the picture is on the screen: the X server's word where it has one.
-static bool place_now(SDL_Window* window, int& x, int& y) {
-    if (x11_picture_place(window, x, y)) return true;
+// Where the picture is on the screen, and the window's size: the X server's
+// word where it has one.
+static bool place_now(SDL_Window* window, int& x, int& y, int& width, int& height) {
+    if (x11_picture_place(window, x, y, width, height)) return true;
     SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &width, &height);
     return false;
 }
 
+// Long enough for a window manager to place a window made anew.
+constexpr Uint32 kPlacingMs = 500;
+
 void sdl_place_made(SDL_Window* window, WindowPlace& place) {
+    place.made_at = SDL_GetTicks();
     SDL_GetWindowPosition(window, &place.made_x, &place.made_y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
     place.asked_x = place.made_x;
     place.asked_y = place.made_y;
     place.moves_left = 0;
@@ -79,18 +86,20 @@ void sdl_place_centred(SDL_Window* window, WindowPlace& place) {
     sdl_place_made(window, place);
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0) return;
-    int width = 0, height = 0, top = 0;
-    SDL_GetWindowSize(window, &width, &height);
+    int top = 0;
     if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0) top = 0;
-    place.x = bounds.x + (bounds.w - width) / 2;
-    place.y = std::max(bounds.y + (bounds.h - height) / 2, bounds.y + top);
+    place.x = bounds.x + (bounds.w - place.width) / 2;
+    place.y = std::max(bounds.y + (bounds.h - place.height) / 2, bounds.y + top);
     place.moves_left = kPlaceMoves;
     // SDL made the window there: what the window manager does with it comes as a move.
     if (place.made_x != place.x || place.made_y != place.y) ask_place(window, place, place.x, place.y);
 }
 
 void sdl_place_remember(SDL_Window* window, WindowPlace& place) {
-    place_now(window, place.x, place.y);
+    // A window just made anew in its place may not be there yet.
+    const bool placing = place.shift_known && SDL_GetTicks() - place.made_at < kPlacingMs;
+    int width = 0, height = 0;
+    if (!placing) place_now(window, place.x, place.y, width, height);
     if (!place.shift_known) {
         place.shift_x = place.x - place.made_x;
         place.shift_y = place.y - place.made_y;
@@ -106,10 +115,13 @@ void sdl_place_restore(SDL_Window* window, WindowPlace& place) {
     ask_place(window, place, place.x, place.y);
 }
 
-bool sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y) {
+bool sdl_place_check(SDL_Window* window, WindowPlace& place) {
     if (place.moves_left <= 0) return false;
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return false;
-    const bool from_server = place_now(window, x, y);
+    int x = 0, y = 0, width = 0, height = 0;
+    const bool from_server = place_now(window, x, y, width, height);
+    // Not yet back from full screen, as the window manager has it.
+    if (width != place.width || height != place.height) return false;
     if (x == place.x && y == place.y) {
         place.moves_left = 0;
         place.restoring = false;
@@ -128,7 +140,7 @@ bool sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y) {
     // SDL has given the window manager a moment to make the move: a window
     // back from full screen that has not moved at all will not be moved.
     int now_x = x, now_y = y;
-    if (!from_server || !place.restoring || !place_now(window, now_x, now_y)) return false;
+    if (!from_server || !place.restoring || !place_now(window, now_x, now_y, width, height)) return false;
     if (now_x != x || now_y != y) return false;
     place.moves_left = 0;
     place.restoring = false;

@@ -37,6 +37,8 @@ struct WindowPlace {
     int moves_left;
     bool restoring;        // on the way back from full screen
     int made_x, made_y;    // where SDL made the window
+    Uint32 made_at;        // and when, in SDL's ticks
+    int width, height;     // the size it was made
     bool shift_known;      // measured as the window first goes full screen, long after it was placed
     int shift_x, shift_y;  // the picture's place less where its window was made
 };
@@ -54,12 +56,12 @@ void sdl_place_centred(SDL_Window* window, WindowPlace& place);
 void sdl_place_remember(SDL_Window* window, WindowPlace& place);
 void sdl_place_restore(SDL_Window* window, WindowPlace& place);
 
-// The window was moved, SDL says to (x, y) (the X server's word is taken
-// over SDL's where there is one): asked again where that is not the wanted
-// place, while moves are left. True when, back from full screen, the window
-// manager left the window where it was when asked: only a window made anew,
-// at sdl_place_for_new_window, can be in its place.
-bool sdl_place_moved(SDL_Window* window, WindowPlace& place, int x, int y);
+// The window moved or changed its size: asked again to be in the wanted
+// place where it is not, once back at the size it was made, while moves are
+// left. True when, back from full screen, the window manager left the window
+// where it was when asked: only a window made anew, at
+// sdl_place_for_new_window, can be in its place.
+bool sdl_place_check(SDL_Window* window, WindowPlace& place);
 void sdl_place_for_new_window(const WindowPlace& place, int& x, int& y);
 
 // Back from desktop full screen to the window as it was made, width x height:

@@ -47,10 +47,11 @@ if [[ $WAY == native ]]; then
 fi
 
 # F11 shows the picture on the whole screen at the largest 4:3, the
-# replay's frame; F11 again brings the window back to where it was, where
-# Right still steers and Escape ends the game.
+# replay's frame; F11 again brings the window back to where it was, and so
+# do four presses a tenth of a second apart, where Right still steers and
+# Escape ends the game.
 case_full_screen() {
-    local windowed picture_width=$((SCREEN_HEIGHT * 4 / 3))
+    local windowed picture_width=$((SCREEN_HEIGHT * 4 / 3)) press
     show_game
     window_geometry
     windowed="$WINDOW_X $WINDOW_Y $WINDOW_WIDTH $WINDOW_HEIGHT"
@@ -63,6 +64,12 @@ case_full_screen() {
     SHOWN=window
     wait_geometry "$windowed" "back from full screen"
     echo "F11 again: the window back at $windowed"
+    for press in 1 2 3 4; do
+        key F11
+        sleep 0.1
+    done
+    wait_geometry "$windowed" "after F11 four times in 0.4 s"
+    echo "F11 four times in 0.4 s: the window back at $windowed"
     wait_frame
     local start_x=$DOT_X
     key_down Right
