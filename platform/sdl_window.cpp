@@ -95,16 +95,24 @@ void sdl_place_centred(SDL_Window* window, WindowPlace& place) {
     if (place.made_x != place.x || place.made_y != place.y) ask_place(window, place, place.x, place.y);
 }
 
+static void measure_shift(SDL_Window* window, WindowPlace& place) {
+    int x = 0, y = 0, width = 0, height = 0;
+    place_now(window, x, y, width, height);
+    place.shift_x = x - place.made_x;
+    place.shift_y = y - place.made_y;
+    place.shift_known = true;
+}
+
+void sdl_place_settle(SDL_Window* window, WindowPlace& place) {
+    if (!place.shift_known && SDL_GetTicks() - place.made_at >= kPlacingMs) measure_shift(window, place);
+}
+
 void sdl_place_remember(SDL_Window* window, WindowPlace& place) {
     // A window just made anew in its place may not be there yet.
     const bool placing = place.shift_known && SDL_GetTicks() - place.made_at < kPlacingMs;
+    if (!place.shift_known) measure_shift(window, place);
     int width = 0, height = 0;
     if (!placing) place_now(window, place.x, place.y, width, height);
-    if (!place.shift_known) {
-        place.shift_x = place.x - place.made_x;
-        place.shift_y = place.y - place.made_y;
-        place.shift_known = true;
-    }
     place.moves_left = 0;
     place.restoring = false;
 }

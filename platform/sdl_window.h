@@ -30,16 +30,17 @@ void sdl_close(SDL_Window*& window, bool& sdl_started);
 // that ignores every move (Weston's) still places a window where it is made:
 // back from full screen the window is then made anew where its picture lands
 // in its place, as far from where it is made as the window manager put the
-// first window's picture from where that was made.
+// first window's picture from where that was made, measured once the window
+// manager has had time to place it, before a player could have moved it.
 struct WindowPlace {
     int x, y;              // the picture's wanted top-left on the screen
     int asked_x, asked_y;  // the position last asked of SDL
     int moves_left;
-    bool restoring;        // on the way back from full screen
-    int made_x, made_y;    // where SDL made the window
-    Uint32 made_at;        // and when, in SDL's ticks
-    int width, height;     // the size it was made
-    bool shift_known;      // measured as the window first goes full screen, long after it was placed
+    bool restoring;      // on the way back from full screen
+    int made_x, made_y;  // where SDL made the window
+    Uint32 made_at;      // and when, in SDL's ticks
+    int width, height;   // the size it was made
+    bool shift_known;
     int shift_x, shift_y;  // the picture's place less where its window was made
 };
 
@@ -50,6 +51,10 @@ void sdl_place_made(SDL_Window* window, WindowPlace& place);
 // frame's top (as the window manager tells it) kept on the screen; the place
 // then kept while the window manager settles the window.
 void sdl_place_centred(SDL_Window* window, WindowPlace& place);
+
+// Called at every frame shown: half a second after the first window was
+// made, measures how far from there the window manager put its picture.
+void sdl_place_settle(SDL_Window* window, WindowPlace& place);
 
 // Remembers where the window is now (before full screen), and asks for it
 // there again (on the way back).
