@@ -67,6 +67,7 @@ void remake_window_in_place() {
     int x = 0, y = 0;
     sdl_place_for_new_window(desktop.place, x, y);
     desktop.window = sdl_create_window(desktop.made.width, desktop.made.height, kWindowFlags, x, y);
+    // A display that makes no more windows is as good as lost.
     if (desktop.window == nullptr || SDL_GetWindowSurface(desktop.window) == nullptr) sdl_end_for_lost_display();
     sdl_place_made(desktop.window, desktop.place);
     SDL_SetWindowTitle(desktop.window, title);

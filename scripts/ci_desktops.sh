@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game on the desktops players use, each headless in a runtime folder of
-# its own: GNOME's mutter, KDE's KWin and Weston, through their Xwayland and
-# natively, and openbox on a private Xvfb beside them (tests/desktops/run.sh),
+# The game on the desktops players use, each in a runtime folder of its own:
+# GNOME's mutter and KDE's KWin headless, Weston in a private X server whose
+# keyboard is its seat, each through its Xwayland and natively, and openbox
+# on a private Xvfb beside them (tests/desktops/run.sh),
 # the cases of tests/window/cases.txt whose desktop column says "run". Lists
 # the cases no desktop runs, with why, and each desktop those it skipped.
 # Builds what the tests use in build/ (the release preset).

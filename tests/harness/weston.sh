@@ -41,8 +41,8 @@ weston_start() {
 }
 
 # clear_cursors DIR: the cursor theme "clear" in DIR, its cursors of one
-# clear pixel each under the names Weston, its shell and SDL ask for (a
-# cursor missing from a theme found would be drawn from a built-in image).
+# clear pixel each under the names Weston, its shell and SDL ask for (where
+# they find no theme at all, they draw built-in cursors).
 clear_cursors() {
     local name
     mkdir -p "$1/clear/cursors"
