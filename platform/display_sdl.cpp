@@ -165,7 +165,7 @@ void sdl_display_take_event(const SDL_Event& event, KeyQueue& keys) {
 Frame* sdl_display_frame() { return desktop.presenter.frame; }
 
 void sdl_display_show(bool frame_drawn) {
-    sdl_place_settle(desktop.window, desktop.place);
+    if (frame_drawn) sdl_place_settle(desktop.window, desktop.place);
     if (frame_drawn || desktop.expose_pending)
         presenter_show(desktop.presenter, desktop.window, desktop.expose_pending);
     desktop.expose_pending = false;
